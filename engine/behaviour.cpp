@@ -1,0 +1,130 @@
+#include "engine/behaviour.hpp"
+
+#include <cassert>
+#include <exception>
+#include <string>
+
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/world.hpp"
+
+namespace engine {
+namespace {
+
+// Runs one hook; an error it throws is logged and stops there.
+template <class F>
+void guarded(const char* hook, F&& body) {
+  try {
+    body();
+  } catch (const std::exception& error) {
+    debugLog(std::string(hook) + " failed: " + error.what());
+  } catch (...) {
+    debugLog(std::string(hook) + " failed with an unknown error");
+  }
+}
+
+}  // namespace
+
+Behaviour::~Behaviour() = default;
+
+GameObject& Behaviour::gameObject() const {
+  assert(owner_ && "a behaviour is used before it is attached to an object");
+  return *owner_;
+}
+
+Transform& Behaviour::transform() const { return gameObject().transform(); }
+World& Behaviour::world() const { return gameObject().world(); }
+ProgressStore& Behaviour::store() const { return world().store(); }
+const GameTime& Behaviour::time() const { return world().time(); }
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Behaviour::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!takenIn_ || destroyed_ || !owner_->activeInHierarchy()) return;
+  if (enabled) {
+    fireCreate();
+    fireEnable();
+  } else {
+    fireDisable();
+  }
+}
+
+void Behaviour::registerCall(std::string name, std::function<void()> operation) {
+  assert(callIndex(name) == calls_.size() && "an operation is registered twice under one name");
+  calls_.push_back({std::move(name), std::move(operation)});
+}
+
+std::size_t Behaviour::callIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < calls_.size(); ++i) {
+    if (calls_[i].name == name) return i;
+  }
+  return calls_.size();
+}
+
+void Behaviour::invoke(std::string_view name, float seconds) {
+  const std::size_t index = callIndex(name);
+  assert(index < calls_.size() && "a timed call names an operation the behaviour never registered");
+  if (index == calls_.size()) return;
+  world().scheduleCall(*this, index, seconds);
+}
+
+void Behaviour::cancelInvoke(std::string_view name) {
+  const std::size_t index = callIndex(name);
+  if (index < calls_.size()) world().cancelCalls(*this, index);
+}
+
+bool Behaviour::isInvoking(std::string_view name) const {
+  const std::size_t index = callIndex(name);
+  return index < calls_.size() && world().hasPendingCall(*this, index);
+}
+
+void Behaviour::startRoutine(Routine routine) { world().startRoutine(*this, std::move(routine)); }
+
+void Behaviour::stopAllRoutines() { world().stopRoutines(*this); }
+
+void Behaviour::deliverPress() {
+  if (isActiveAndEnabled()) guarded("onPress", [this] { onPress(); });
+}
+
+void Behaviour::deliverRelease() {
+  if (isActiveAndEnabled()) guarded("onRelease", [this] { onRelease(); });
+}
+
+void Behaviour::fireCreate() {
+  if (created_) return;
+  created_ = true;
+  guarded("onCreate", [this] { onCreate(); });
+}
+
+void Behaviour::fireEnable() {
+  if (!enabled_ || enabledHookRan_ || destroyed_) return;
+  enabledHookRan_ = true;
+  guarded("onEnable", [this] { onEnable(); });
+}
+
+void Behaviour::fireStart() {
+  if (started_) return;
+  started_ = true;
+  guarded("onStart", [this] { onStart(); });
+}
+
+void Behaviour::fireUpdate() {
+  guarded("onUpdate", [this] { onUpdate(); });
+}
+
+void Behaviour::fireDisable() {
+  if (!enabledHookRan_) return;
+  enabledHookRan_ = false;
+  guarded("onDisable", [this] { onDisable(); });
+}
+
+void Behaviour::fireDestroy() {
+  if (!created_) return;
+  guarded("onDestroy", [this] { onDestroy(); });
+}
+
+}  // namespace engine

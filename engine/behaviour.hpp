@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/handle.hpp"
+#include "engine/routine.hpp"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class ProgressStore;
+struct GameTime;
+
+// Which per-frame pass of the world a behaviour's update belongs to. The game's behaviours all
+// run in the update pass; the engine's own animators and media players step in later passes
+// (see docs/architecture.md for the frame order).
+enum class TickPass : std::uint8_t { Update, Animation, Media };
+inline constexpr std::size_t kTickPassCount = 3;
+
+// The base of every behaviour. The hooks run in this order:
+//   onCreate   once, when the object is first active in the hierarchy;
+//   onEnable   on every activation (right after onCreate the first time);
+//   onStart    once, before the behaviour's first update;
+//   onUpdate   every frame while the behaviour is enabled and its object active;
+//   onDisable  when the behaviour is switched off or its object deactivated;
+//   onDestroy  once, when the object is destroyed (only if onCreate ran).
+// Press and release reach every enabled behaviour of an active object whose collider was hit.
+class Behaviour {
+public:
+  explicit Behaviour(TickPass pass = TickPass::Update) : pass_(pass) {}
+  virtual ~Behaviour();
+  Behaviour(const Behaviour&) = delete;
+  Behaviour& operator=(const Behaviour&) = delete;
+
+  [[nodiscard]] bool enabled() const { return enabled_; }
+  // Switching off a behaviour stops its updates and input hooks; its routines and timed calls go on.
+  void setEnabled(bool enabled);
+  [[nodiscard]] bool isActiveAndEnabled() const;
+  [[nodiscard]] bool destroyed() const { return destroyed_; }
+
+  [[nodiscard]] GameObject& gameObject() const;
+  [[nodiscard]] Transform& transform() const;
+  [[nodiscard]] World& world() const;
+  [[nodiscard]] ProgressStore& store() const;
+  [[nodiscard]] const GameTime& time() const;
+  [[nodiscard]] Handle<Behaviour> handle() const { return Handle<Behaviour>(id_); }
+  [[nodiscard]] TickPass tickPass() const { return pass_; }
+
+  // Timed calls by name: an operation registered here runs once, `seconds` of game time after
+  // `invoke`. Several pending calls of one name all run. They survive deactivation and end with
+  // the object.
+  void invoke(std::string_view name, float seconds);
+  void cancelInvoke(std::string_view name);
+  [[nodiscard]] bool isInvoking(std::string_view name) const;
+
+  // Starts a routine now: it runs until its first wait at once. It ends when the object is
+  // deactivated or destroyed.
+  void startRoutine(Routine routine);
+  void stopAllRoutines();
+
+  // The input system delivers a collider's press and release through these; a switched-off
+  // behaviour or an inactive object gets neither.
+  void deliverPress();
+  void deliverRelease();
+
+protected:
+  virtual void onPress() {}
+  virtual void onRelease() {}
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void onUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+  // Makes an operation reachable by a timed call of this name; behaviours register theirs in
+  // their constructor.
+  void registerCall(std::string name, std::function<void()> operation);
+
+private:
+  friend class World;
+  friend class GameObject;
+
+  struct NamedCall {
+    std::string name;
+    std::function<void()> operation;
+  };
+
+  [[nodiscard]] std::size_t callIndex(std::string_view name) const;
+  // The hooks as the world fires them: each guarded, so an error in one behaviour never crosses
+  // the frame loop.
+  void fireCreate();
+  void fireEnable();
+  void fireStart();
+  void fireUpdate();
+  void fireDisable();
+  void fireDestroy();
+
+  GameObject* owner_ = nullptr;
+  HandleRegistry::Id id_;
+  TickPass pass_;
+  bool enabled_ = true;
+  bool takenIn_ = false;  // the world has taken the behaviour in; hooks may run
+  bool created_ = false;
+  bool enabledHookRan_ = false;  // onEnable ran without a matching onDisable yet
+  bool started_ = false;
+  bool destroyed_ = false;
+  std::vector<NamedCall> calls_;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/input.hpp"
+
+namespace engine {
+
+void Input::beginFrame(World&) {}
+
+}  // namespace engine

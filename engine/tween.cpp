@@ -1,0 +1,7 @@
+#include "engine/tween.hpp"
+
+namespace engine {
+
+void Tweens::advance(World&, float) {}
+
+}  // namespace engine

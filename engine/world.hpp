@@ -1,0 +1,222 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/behaviour.hpp"
+#include "engine/game_object.hpp"
+#include "engine/game_time.hpp"
+#include "engine/random.hpp"
+
+namespace engine {
+
+class AudioBackend;
+class DeviceServices;
+class Input;
+class ProgressStore;
+class Tweens;
+
+// A scene is a function that creates its objects.
+using SceneBuilder = std::function<void(World&)>;
+// A stored template: fills the root of a new copy with children and behaviours.
+using TemplateBuilder = std::function<void(GameObject& root)>;
+
+struct SceneEntry {
+  int buildIndex = 0;
+  std::string name;
+  SceneBuilder build;
+};
+
+// A background scene load. It completes after at least one frame: the scene is switched at the
+// end of the frame after the request, and the load then reads as done.
+class SceneLoad {
+public:
+  [[nodiscard]] bool isDone() const { return done_; }
+  [[nodiscard]] float progress() const { return done_ ? 1.0f : 0.0f; }
+
+private:
+  friend class World;
+  bool done_ = false;
+};
+
+// The services a world talks to. The store must be given and outlive the world; the device and
+// audio left empty are replaced by headless defaults that the world owns: a recording device and
+// a silent audio backend.
+struct WorldServices {
+  ProgressStore* store = nullptr;
+  DeviceServices* device = nullptr;
+  AudioBackend* audio = nullptr;
+  std::uint64_t randomSeed = 0x7eec0u;
+};
+
+// The whole running game: its objects, clocks, scenes, timed calls, routines, tweens and input.
+// `step` runs one frame; see docs/architecture.md for the order of its passes.
+class World {
+public:
+  explicit World(WorldServices services);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- The frame ----
+  // Runs one frame of `unscaledSeconds` of real time.
+  void step(float unscaledSeconds);
+  [[nodiscard]] const GameTime& time() const { return time_; }
+  void setTimeScale(float scale);
+  [[nodiscard]] bool inFrame() const { return inFrame_; }
+
+  // ---- Objects ----
+  // New objects join the scene when the frame ends (or at the next settle outside a frame):
+  // until then they are not found, updated or hooked, but can be filled in.
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // Marks the object and everything below it for destruction at the end of the frame.
+  void destroy(GameObject& object);
+  // Keeps the object's root, and everything below it, across scene loads.
+  void keepAcrossLoads(GameObject& object);
+  // Takes in every object created since the last frame and runs their created and enabled hooks.
+  // Scene loads and `step` do this themselves; tests call it after building objects by hand.
+  void settle();
+
+  void registerTemplate(std::string name, TemplateBuilder build);
+  // A copy of a stored template under `parent`, named "<template name>(Clone)"; nullptr (and a
+  // debug line) when no template has that name.
+  GameObject* instantiate(std::string_view templateName, GameObject* parent = nullptr);
+
+  // Lookups find active objects only, in creation order; objects kept across loads included.
+  [[nodiscard]] GameObject* find(std::string_view name) const;
+  [[nodiscard]] GameObject* findWithTag(std::string_view tag) const;
+  void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  template <class T>
+  [[nodiscard]] T* findBehaviour() const;
+  template <class T>
+  void findBehaviours(std::vector<T*>& out, bool includeInactive = false) const;
+  [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // ---- Scenes ----
+  void setBuildList(std::vector<SceneEntry> entries);
+  // Loads at once: the switch happens at the end of the current frame, or right away when
+  // called outside a frame. Unknown scenes change nothing and write a debug line.
+  void loadScene(int buildIndex);
+  void loadScene(std::string_view name);
+  // Loads in the background; poll the handle. Unknown scenes give a handle that never completes.
+  std::shared_ptr<const SceneLoad> loadSceneAsync(int buildIndex);
+  [[nodiscard]] const std::string& activeSceneName() const { return activeScene_.name; }
+  [[nodiscard]] int activeSceneBuildIndex() const { return activeScene_.buildIndex; }
+
+  // ---- Services ----
+  [[nodiscard]] ProgressStore& store() const { return *store_; }
+  [[nodiscard]] DeviceServices& device() const { return *device_; }
+  [[nodiscard]] AudioBackend& audio() const { return *audio_; }
+  [[nodiscard]] Random& random() { return random_; }
+  [[nodiscard]] Input& input() const { return *input_; }
+  [[nodiscard]] Tweens& tweens() const { return *tweens_; }
+
+private:
+  friend class Behaviour;
+  friend class GameObject;
+
+  struct TimedCall {
+    double dueTime;
+    std::uint64_t sequence;
+    Handle<Behaviour> target;
+    std::size_t callIndex;
+  };
+  struct RunningRoutine {
+    Routine::Handle coroutine;
+    Handle<Behaviour> owner;
+    bool finished = false;
+  };
+  struct PendingLoad {
+    SceneEntry entry;
+    std::shared_ptr<SceneLoad> handle;  // empty for a load at once
+    std::uint64_t requestFrame = 0;
+  };
+  struct ActiveScene {
+    int buildIndex = -1;
+    std::string name;
+  };
+
+  // Frame passes, in order.
+  void beginFrame(float unscaledSeconds);
+  void runDueTimedCalls();
+  void runStarts();
+  void runPass(TickPass pass);
+  void runRoutines();
+  void endFrame();
+
+  // Lifecycle plumbing used by GameObject and Behaviour.
+  void takeInPending();
+  void destroyMarked();
+  void destroyNow(GameObject& object);
+  void dropPendingUnderDying();
+  void switchScene(PendingLoad load);
+  void onBehaviourAttached(Behaviour& behaviour);
+  void scheduleCall(Behaviour& behaviour, std::size_t callIndex, float seconds);
+  void cancelCalls(const Behaviour& behaviour, std::optional<std::size_t> callIndex);
+  [[nodiscard]] bool hasPendingCall(const Behaviour& behaviour, std::size_t callIndex) const;
+  void startRoutine(Behaviour& owner, Routine routine);
+  void stopRoutines(const Behaviour& owner);
+  void requestLoad(const SceneEntry* entry, std::shared_ptr<SceneLoad> handle, std::string_view what);
+  [[nodiscard]] const SceneEntry* entryByIndex(int buildIndex) const;
+  [[nodiscard]] const SceneEntry* entryByName(std::string_view name) const;
+  [[nodiscard]] static bool isFindable(const GameObject& object);
+
+  std::unique_ptr<DeviceServices> ownedDevice_;
+  std::unique_ptr<AudioBackend> ownedAudio_;
+  ProgressStore* store_;
+  DeviceServices* device_;
+  AudioBackend* audio_;
+  Random random_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Tweens> tweens_;
+
+  GameTime time_;
+  double levelLoadTime_ = 0.0;
+  bool sceneJustLoaded_ = true;
+  bool inFrame_ = false;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;        // live, in creation order
+  std::vector<std::unique_ptr<GameObject>> pendingObjects_; // created, not yet taken in
+  std::vector<Behaviour*> pendingBehaviours_;               // attached to live objects, not yet taken in
+  std::array<std::vector<Behaviour*>, kTickPassCount> passes_;
+  bool anyMarkedForDestroy_ = false;
+
+  std::vector<TimedCall> timedCalls_;  // a min-heap on (dueTime, sequence)
+  std::vector<TimedCall> dueScratch_;
+  std::uint64_t nextCallSequence_ = 0;
+
+  std::vector<RunningRoutine> routines_;
+
+  std::vector<SceneEntry> buildList_;
+  std::vector<std::pair<std::string, TemplateBuilder>> templates_;
+  std::optional<PendingLoad> pendingLoad_;
+  ActiveScene activeScene_;
+};
+
+template <class T>
+T* World::findBehaviour() const {
+  for (const auto& object : objects_) {
+    if (!isFindable(*object)) continue;
+    if (T* found = object->getBehaviour<T>()) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+void World::findBehaviours(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
+  for (const auto& object : objects_) {
+    if (object->pendingDestroy() || (!includeInactive && !object->activeInHierarchy())) continue;
+    for (const auto& behaviour : object->behaviours()) {
+      if (auto* typed = dynamic_cast<T*>(behaviour.get()); typed && !behaviour->destroyed()) out.push_back(typed);
+    }
+  }
+}
+
+}  // namespace engine

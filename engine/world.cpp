@@ -58,11 +58,9 @@ World::World(WorldServices services)
 }
 
 World::~World() {
-  // The run ends: every object gets its disable and destroy hooks, routines their frames freed.
-  takeInPending();
-  for (auto& object : objects_) object->pendingDestroy_ = true;
-  anyMarkedForDestroy_ = !objects_.empty();
-  destroyMarked();
+  // The run ends without hooks: behaviours may refer to things their owner has already let go
+  // (the test, the frontend), and nothing of the game's progress waits for an exit hook, since
+  // every change is written when it happens. Routine frames go first, then the objects.
   for (RunningRoutine& routine : routines_) routine.coroutine.destroy();
   routines_.clear();
   store_->flush();
@@ -273,8 +271,8 @@ void World::destroyMarked() {
       object->children_.clear();
     }
     dropPendingUnderDying();
-    std::erase_if(objects_, [](const auto& object) { return object->pendingDestroy_; });
     for (auto& list : passes_) std::erase_if(list, [](const Behaviour* b) { return b->destroyed_; });
+    std::erase_if(objects_, [](const auto& object) { return object->pendingDestroy_; });
   }
 }
 
@@ -434,8 +432,9 @@ void World::requestLoad(const SceneEntry* entry, std::shared_ptr<SceneLoad> hand
     return;
   }
   // The latest request wins: a scene asked for later in the same frame replaces an earlier one.
+  const bool atOnce = !handle;
   pendingLoad_ = PendingLoad{*entry, std::move(handle), time_.frameCount};
-  if (!inFrame_) {
+  if (atOnce && !inFrame_) {
     PendingLoad load = std::move(*pendingLoad_);
     pendingLoad_.reset();
     switchScene(std::move(load));

@@ -1,0 +1,158 @@
+#include <string>
+#include <vector>
+
+#include "tests/support/scene_fixture.hpp"
+
+namespace {
+
+using engine::Behaviour;
+using engine::GameObject;
+
+// Writes "<label>.<hook>" into a shared journal for every hook it receives.
+class Recorder final : public Behaviour {
+public:
+  Recorder(std::vector<std::string>& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+
+private:
+  void note(const char* hook) { journal_.push_back(label_ + "." + hook); }
+  void onCreate() override { note("create"); }
+  void onEnable() override { note("enable"); }
+  void onStart() override { note("start"); }
+  void onUpdate() override { note("update"); }
+  void onDisable() override { note("disable"); }
+  void onDestroy() override { note("destroy"); }
+  void onPress() override { note("press"); }
+
+  std::vector<std::string>& journal_;
+  std::string label_;
+};
+
+using Journal = std::vector<std::string>;
+
+class LifecycleTest : public support::SceneFixture {
+protected:
+  Journal journal;
+  Recorder& recorder(GameObject& object, std::string label) { return object.addBehaviour<Recorder>(journal, label); }
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderFromCreationToDestruction) {
+  GameObject& object = make("A");
+  recorder(object, "a");
+  settle();
+  EXPECT_EQ(journal, (Journal{"a.create", "a.enable"}));
+  step(2);
+  EXPECT_EQ(journal, (Journal{"a.create", "a.enable", "a.start", "a.update", "a.update"}));
+  journal.clear();
+  world.destroy(object);
+  EXPECT_TRUE(journal.empty()) << "destruction waits for the end of the frame";
+  step();
+  EXPECT_EQ(journal, (Journal{"a.update", "a.disable", "a.destroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedOnlyWhenFirstActive) {
+  GameObject& parent = make("Parent");
+  GameObject& child = make("Child", &parent);
+  recorder(child, "c");
+  parent.setActive(false);
+  settle();
+  step();
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+
+  parent.setActive(true);
+  EXPECT_EQ(journal, (Journal{"c.create", "c.enable"})) << "activation hooks run at once";
+  journal.clear();
+  parent.setActive(false);
+  parent.setActive(true);
+  EXPECT_EQ(journal, (Journal{"c.disable", "c.enable"})) << "created runs once, enabled on every activation";
+}
+
+TEST_F(LifecycleTest, SwitchedOffBehaviourGetsNoUpdateButStillExists) {
+  GameObject& object = make("A");
+  Recorder& a = recorder(object, "a");
+  settle();
+  step();
+  journal.clear();
+  a.setEnabled(false);
+  step(3);
+  EXPECT_EQ(journal, (Journal{"a.disable"}));
+  journal.clear();
+  a.setEnabled(true);
+  step();
+  EXPECT_EQ(journal, (Journal{"a.enable", "a.update"}));
+}
+
+TEST_F(LifecycleTest, BehaviourCreatedSwitchedOffIsCreatedButNotEnabledOrStarted) {
+  GameObject& object = make("A");
+  recorder(object, "a").setEnabled(false);
+  settle();
+  step(2);
+  EXPECT_EQ(journal, (Journal{"a.create"}));
+}
+
+TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
+  for (const char* name : {"first", "second", "third"}) recorder(make(name), name);
+  settle();
+  step();
+  journal.clear();
+  step();
+  EXPECT_EQ(journal, (Journal{"first.update", "second.update", "third.update"}));
+}
+
+// Creates another object from its update, and destroys itself in the same frame.
+class Spawner final : public Behaviour {
+public:
+  Spawner(Journal& journal, bool& foundDuringFrame) : journal_(journal), foundDuringFrame_(foundDuringFrame) {}
+  void onUpdate() override {
+    GameObject& spawned = world().createObject("Spawned");
+    spawned.addBehaviour<Recorder>(journal_, "s");
+    foundDuringFrame_ = world().find("Spawned") != nullptr;
+    world().destroy(gameObject());
+  }
+
+private:
+  Journal& journal_;
+  bool& foundDuringFrame_;
+};
+
+TEST_F(LifecycleTest, ObjectsCreatedOrDestroyedDuringAFrameTakeEffectAtItsEnd) {
+  bool foundDuringFrame = true;
+  const auto spawner = make("Spawner").addBehaviour<Spawner>(journal, foundDuringFrame).handle();
+  settle();
+  step();  // start + update: spawns, then destroys itself
+  EXPECT_FALSE(foundDuringFrame) << "a new object is not found before the frame ends";
+  EXPECT_EQ(journal, (Journal{"s.create", "s.enable"})) << "the new object joins at the end of the frame";
+  EXPECT_FALSE(spawner) << "the spawner is gone after the frame";
+  EXPECT_NE(world.find("Spawned"), nullptr);
+  EXPECT_EQ(world.find("Spawner"), nullptr);
+  step();
+  EXPECT_EQ(journal.back(), "s.update");
+}
+
+TEST_F(LifecycleTest, DestroyingAParentDestroysItsChildren) {
+  GameObject& parent = make("Parent");
+  GameObject& child = make("Child", &parent);
+  recorder(child, "c");
+  const auto childHandle = child.handle();
+  settle();
+  world.destroy(parent);
+  step();
+  EXPECT_FALSE(childHandle);
+  EXPECT_EQ(journal.back(), "c.destroy");
+}
+
+class Thrower final : public Behaviour {
+  void onUpdate() override { throw std::runtime_error("broken behaviour"); }
+};
+
+TEST_F(LifecycleTest, AnErrorInOneBehaviourDoesNotStopTheFrame) {
+  make("Broken").addBehaviour<Thrower>();
+  recorder(make("After"), "after");
+  settle();
+  step(2);
+  EXPECT_EQ(journal.back(), "after.update");
+  EXPECT_TRUE(support::logged("broken behaviour"));
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include <array>
+#include <map>
+#include <vector>
+
+#include "engine/event.hpp"
+#include "engine/random.hpp"
+#include "tests/support/scene_fixture.hpp"
+
+namespace {
+
+TEST(Random, SameSeedGivesSameSequenceWithinTheHalfOpenRange) {
+  engine::Random a(42);
+  engine::Random b(42);
+  std::map<int, int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    const int value = a.range(11, 50);
+    EXPECT_EQ(value, b.range(11, 50));
+    ++seen[value];
+  }
+  EXPECT_EQ(seen.begin()->first, 11);
+  EXPECT_EQ(seen.rbegin()->first, 49);
+  EXPECT_EQ(seen.size(), 39u);
+  EXPECT_EQ(a.range(5, 5), 5) << "an empty range yields its start";
+}
+
+TEST(Event, ListenersRunInTheOrderAttached) {
+  engine::Event<int> event;
+  std::vector<int> order;
+  event.addListener([&](int v) { order.push_back(v * 10 + 1); });
+  event.addListener([&](int v) {
+    order.push_back(v * 10 + 2);
+    event.addListener([&](int w) { order.push_back(w * 10 + 3); });
+  });
+  event.raise(1);
+  EXPECT_EQ(order, (std::vector<int>{11, 12})) << "a listener added while raising waits for the next raise";
+  order.clear();
+  event.raise(2);
+  EXPECT_EQ(order, (std::vector<int>{21, 22, 23}));
+}
+
+TEST(RecordingDevice, RecordsWhatTheGameAsked) {
+  engine::RecordingDevice device;
+  engine::DeviceServices& services = device;
+  services.keepScreenAwake(true);
+  services.openLink("https://example.org/privacy");
+  services.closeGame();
+  EXPECT_TRUE(device.screenKeptAwake);
+  EXPECT_EQ(device.openedLinks, (std::vector<std::string>{"https://example.org/privacy"}));
+  EXPECT_EQ(device.closeRequests, 1);
+}
+
+}  // namespace

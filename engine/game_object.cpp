@@ -136,6 +136,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     transform_.setPosition(worldPosition);
     transform_.setRotation(worldRotation);
   }
+  // An object placed under a parent that is on its way out goes with it.
+  if (parent_ && parent_->pendingDestroy_) world_.destroy(*this);
 }
 
 GameObject* GameObject::findChild(std::string_view name) const {

@@ -1,7 +1,136 @@
 #include "engine/tween.hpp"
 
-namespace engine {
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <numbers>
+#include <string>
+#include <utility>
 
-void Tweens::advance(World&, float) {}
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+
+namespace engine {
+namespace {
+
+// Frame times are summed in floats; a tween this close to its duration has reached it, so a
+// 1 s tween ends in the frame that reaches 1 s however the frame lengths round.
+constexpr float kTimeTolerance = 1e-5f;
+
+Vec3 lerp(Vec3 from, Vec3 to, float share) { return from + (to - from) * share; }
+
+// One callback's error is logged and stays its own: the other tweens of the frame go on.
+void runCompletion(const std::function<void()>& onComplete) {
+  if (!onComplete) return;
+  try {
+    onComplete();
+  } catch (const std::exception& error) {
+    debugLog(std::string("tween completion failed: ") + error.what());
+  } catch (...) {
+    debugLog("tween completion failed with an unknown error");
+  }
+}
+
+}  // namespace
+
+float easeProgress(Ease ease, float progress) {
+  const float t = std::clamp(progress, 0.0f, 1.0f);
+  switch (ease) {
+    case Ease::Linear:
+      return t;
+    case Ease::SineInOut:
+      return 0.5f * (1.0f - std::cos(std::numbers::pi_v<float> * t));
+    case Ease::OutQuad:
+      return 1.0f - (1.0f - t) * (1.0f - t);
+  }
+  return t;
+}
+
+TweenId Tweens::move(GameObject& object, Vec3 target, float seconds, Ease ease, std::function<void()> onComplete) {
+  return add(object, Property::Position, target, seconds, ease, std::move(onComplete));
+}
+
+TweenId Tweens::scale(GameObject& object, Vec3 target, float seconds, Ease ease, std::function<void()> onComplete) {
+  return add(object, Property::Scale, target, seconds, ease, std::move(onComplete));
+}
+
+TweenId Tweens::add(GameObject& object, Property property, Vec3 target, float seconds, Ease ease,
+                    std::function<void()> onComplete) {
+  const Handle<GameObject> handle = object.handle();
+  for (Tween& running : tweens_) {
+    if (running.object == handle && running.property == property) running.ended = true;
+  }
+  Tween tween;
+  tween.id = ++lastId_;
+  tween.object = handle;
+  tween.property = property;
+  tween.target = target;
+  tween.duration = std::max(0.0f, seconds);
+  tween.ease = ease;
+  tween.onComplete = std::move(onComplete);
+  tweens_.push_back(std::move(tween));
+  return lastId_;
+}
+
+void Tweens::cancel(TweenId id) {
+  for (Tween& tween : tweens_) {
+    if (tween.id == id) tween.ended = true;
+  }
+}
+
+void Tweens::cancel(const GameObject& object) {
+  const Handle<GameObject> handle = object.handle();
+  for (Tween& tween : tweens_) {
+    if (tween.object == handle) tween.ended = true;
+  }
+}
+
+bool Tweens::isRunning(TweenId id) const {
+  return std::any_of(tweens_.begin(), tweens_.end(),
+                     [id](const Tween& tween) { return tween.id == id && !tween.ended; });
+}
+
+void Tweens::advance(World&, float deltaTime) {
+  if (deltaTime <= 0.0f) return;  // frozen game time holds every tween where it is
+  // Callbacks may start tweens (which may grow the list) or cancel them: walk by index over the
+  // tweens that existed when the pass began, and never hold a reference across a callback.
+  const std::size_t count = tweens_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (tweens_[i].ended) continue;
+    GameObject* object = tweens_[i].object.get();
+    if (!object || object->pendingDestroy()) {
+      tweens_[i].ended = true;
+      continue;
+    }
+    if (!step(tweens_[i], *object, deltaTime)) continue;
+    tweens_[i].ended = true;
+    const std::function<void()> onComplete = std::move(tweens_[i].onComplete);
+    runCompletion(onComplete);
+  }
+  std::erase_if(tweens_, [](const Tween& tween) { return tween.ended; });
+}
+
+bool Tweens::step(Tween& tween, GameObject& object, float deltaTime) {
+  if (!tween.started) {
+    tween.started = true;
+    const Transform& transform = object.transform();
+    tween.start = tween.property == Property::Position ? transform.position() : transform.localScale();
+  }
+  tween.elapsed += deltaTime;
+  if (tween.elapsed + kTimeTolerance >= tween.duration) {
+    apply(tween, object, tween.target);
+    return true;
+  }
+  apply(tween, object, lerp(tween.start, tween.target, easeProgress(tween.ease, tween.elapsed / tween.duration)));
+  return false;
+}
+
+void Tweens::apply(const Tween& tween, GameObject& object, Vec3 value) {
+  if (tween.property == Property::Position) {
+    object.transform().setPosition(value);
+  } else {
+    object.transform().setLocalScale(value);
+  }
+}
 
 }  // namespace engine

@@ -156,3 +156,19 @@ TEST_F(LifecycleTest, AnErrorInOneBehaviourDoesNotStopTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ObjectCreatedUnderADyingParentGoesWithIt) {
+  GameObject& parent = make("Parent");
+  settle();
+  world.destroy(parent);
+  GameObject& late = make("Late", &parent);
+  recorder(late, "late");
+  const auto lateHandle = late.handle();
+  step();
+  EXPECT_FALSE(lateHandle);
+  EXPECT_EQ(world.find("Late"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/behaviour.hpp"
+#include "engine/event.hpp"
+
+namespace engine {
+
+// A video asset: its name (which the frontend loads it by) and its length in seconds.
+struct VideoClip {
+  std::string name;
+  float length = 0.0f;
+};
+using VideoClipRef = std::shared_ptr<const VideoClip>;
+
+// A clip of `seconds` (less than 0 counts as 0).
+[[nodiscard]] VideoClipRef makeVideoClip(std::string name, float seconds);
+
+// Plays a video clip. The player keeps the clock; a frontend reads `playbackTime` each frame to
+// show the matching picture. It runs on real time, like the sound that goes with a video; the
+// quit confirmation stops the video itself rather than relying on frozen game time.
+//
+// - `play` continues a playing video, and starts a stopped or finished one from its beginning.
+//   Without a clip, or on an inactive object or a switched-off player, it only writes a debug line.
+// - `stop` rewinds to the beginning.
+// - `loopPointReached` is raised when the video reaches its end: once for a video that does not
+//   loop (which then stops, holding its last picture), and at every loop point for one that does.
+// - Giving the player another clip, switching it off, deactivating its object or destroying it
+//   stops it.
+class VideoPlayer final : public Behaviour {
+public:
+  VideoPlayer() : Behaviour(TickPass::Media) {}
+
+  [[nodiscard]] const VideoClipRef& clip() const { return clip_; }
+  void setClip(VideoClipRef clip);
+
+  void play();
+  void stop();
+  [[nodiscard]] bool isPlaying() const { return playing_; }
+  // Seconds into the clip.
+  [[nodiscard]] float playbackTime() const { return time_; }
+
+  [[nodiscard]] bool loop() const { return loop_; }
+  void setLoop(bool loop) { loop_ = loop; }
+
+  Event<VideoPlayer&> loopPointReached;
+
+protected:
+  void onUpdate() override;
+  void onDisable() override;
+
+private:
+  VideoClipRef clip_;
+  bool loop_ = false;
+  bool playing_ = false;
+  float time_ = 0.0f;
+};
+
+}  // namespace engine

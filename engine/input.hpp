@@ -1,15 +1,138 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/handle.hpp"
+#include "engine/math.hpp"
+
 namespace engine {
 
+class Button;
+class GameObject;
+class ScrollBar;
 class World;
 
-// The frame's input: pointer, touches and the back key, fed by the platform before each frame.
+enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen, in logical screen pixels. `deltaPosition` is how far it moved this
+// frame.
+struct Touch {
+  int fingerId = -1;
+  Vec2 position;
+  Vec2 deltaPosition;
+  TouchPhase phase = TouchPhase::Canceled;
+};
+
+// The frame's input: the pointer, the touches and the back key, in logical screen pixels
+// (1920 x 1080, origin bottom-left; see camera.hpp).
+//
+// The platform (or a test) queues events between frames; the world's input pass, the first pass
+// of every frame, applies them in order. Every event counts, so a press and a release queued for
+// one frame both happen in it.
+//
+// The pointer is the mouse's primary button or the first finger down: a touch Began presses the
+// pointer, Moved moves it, Ended or Canceled releases it (a second finger leaves the pointer
+// alone, and so does a mouse press while a finger holds it). The mouse creates no touch.
+//
+// What the pointer does:
+// - Press: the topmost collider under the pointer (the screen point through the main camera,
+//   then Physics2D::overlapPoint) gets it; every behaviour on that object receives
+//   `deliverPress`, which reaches only enabled behaviours of an active object. Without a main
+//   camera a press reaches no collider (with a debug line).
+// - Release: the object that got the press receives `deliverRelease`, wherever the pointer is
+//   now, if it still exists.
+// - Click: a press over a button and the release over the same button clicks it (Button::click,
+//   which a button that is not interactable ignores). A scroll bar pressed follows the pointer
+//   until the release. A button or scroll bar is reached through the topmost raycast-target image
+//   under the pointer (uiHitTest), on the control's object or below it.
+// Collider presses and user-interface clicks are independent: where both lie under the pointer
+// both happen; a behaviour that must not react under the interface asks `isPointerOverUi`.
+//
+// Touches: a touch that neither moved nor ended this frame reads Stationary; an Ended or
+// Canceled touch is seen for exactly one frame, then it is gone. A touch that begins and ends in
+// one frame shows Began in that frame and Ended in the next, so no phase is lost; a finger that
+// taps again meanwhile is a new touch beside it, with the same finger id.
 class Input {
 public:
+  Input();
+
+  // ---- Feeding, between frames ----
+  void queuePointerMove(Vec2 screen);
+  void queuePointerDown(Vec2 screen);
+  void queuePointerUp(Vec2 screen);
+  void queueTouch(int fingerId, TouchPhase phase, Vec2 screen);
+  void queueBackKey();
+
   // The input pass: applies what arrived since the last frame and delivers presses, releases and
   // clicks.
   void beginFrame(World& world);
+
+  // ---- Reading, during a frame ----
+  [[nodiscard]] Vec2 pointerPosition() const { return pointerPosition_; }
+  [[nodiscard]] bool pointerHeld() const { return held_; }
+  [[nodiscard]] bool pointerPressedThisFrame() const { return pressedThisFrame_; }
+  [[nodiscard]] bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
+
+  // Touches in the order their fingers went down.
+  [[nodiscard]] int touchCount() const { return static_cast<int>(touches_.size()); }
+  [[nodiscard]] std::span<const Touch> touches() const { return touches_; }
+  // An index out of range reads as a Canceled touch of finger -1, with a debug line.
+  [[nodiscard]] const Touch& touch(int index) const;
+
+  // True in the frame in which the back key went down.
+  [[nodiscard]] bool backKeyDown() const { return backKeyDown_; }
+
+  // The user interface under a screen point (see uiHitTest in ui.hpp), and under the pointer.
+  [[nodiscard]] GameObject* uiHitTest(const World& world, Vec2 screen) const;
+  [[nodiscard]] bool isPointerOverUi(const World& world) const;
+
+private:
+  enum class EventKind : std::uint8_t { PointerMove, PointerDown, PointerUp, Touch, BackKey };
+  struct QueuedEvent {
+    EventKind kind = EventKind::PointerMove;
+    Vec2 position;
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+  };
+
+  void apply(World& world, const QueuedEvent& event);
+  void pointerDown(World& world, Vec2 screen);
+  void pointerUp(World& world, Vec2 screen);
+  void pointerMove(Vec2 screen);
+  void pressCollider(World& world);
+  void releaseCollider();
+  void pressUi(World& world);
+  void releaseUi(World& world);
+  void ageTouches();
+  void applyTouch(const QueuedEvent& event);
+  // The index of the finger's touch that can still move or end; touches_.size() when none.
+  [[nodiscard]] std::size_t liveTouch(int fingerId) const;
+
+  // An end that arrived in the frame its touch began; it shows in the next frame.
+  struct HeldEnd {
+    bool held = false;
+    TouchPhase phase = TouchPhase::Ended;
+    Vec2 position;
+  };
+
+  std::vector<QueuedEvent> queue_;     // arrived since the last input pass
+  std::vector<QueuedEvent> applying_;  // being applied now
+  std::optional<int> pointerFinger_;   // the finger that drives the pointer, as queued
+
+  std::vector<Touch> touches_;
+  std::vector<HeldEnd> heldEnds_;  // one per touch, at the same index
+  Vec2 pointerPosition_;
+  bool held_ = false;
+  bool pressedThisFrame_ = false;
+  bool releasedThisFrame_ = false;
+  bool backKeyDown_ = false;
+
+  Handle<GameObject> pressedObject_;
+  Handle<Button> pressedButton_;
+  Handle<ScrollBar> draggedBar_;
 };
 
 }  // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/collider.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/game_object.hpp"
+#include "engine/sprite.hpp"
+#include "engine/world.hpp"
+
+namespace engine {
+namespace {
+
+struct Placement {
+  Vec2 origin;
+  Vec2 scale;
+  float cosTurn;
+  float sinTurn;
+
+  // A vector of the object's local x-y plane, scaled and turned into world space.
+  [[nodiscard]] Vec2 toWorldVector(Vec2 local) const {
+    const Vec2 scaled{local.x * scale.x, local.y * scale.y};
+    return {scaled.x * cosTurn - scaled.y * sinTurn, scaled.x * sinTurn + scaled.y * cosTurn};
+  }
+  // A world vector turned back into the object's axes (still in world units).
+  [[nodiscard]] Vec2 unturn(Vec2 world) const {
+    return {world.x * cosTurn + world.y * sinTurn, -world.x * sinTurn + world.y * cosTurn};
+  }
+};
+
+Placement placementOf(const Transform& transform) {
+  const Vec3 position = transform.position();
+  const Vec3 scale = transform.lossyScale();
+  const float turn = degreesToRadians(transform.zAngle());
+  return {position.xy(), scale.xy(), std::cos(turn), std::sin(turn)};
+}
+
+bool boxContains(const BoxShape& box, const Placement& at, Vec2 point) {
+  const Vec2 centre = at.origin + at.toWorldVector(box.offset);
+  const Vec2 along = at.unturn(point - centre);
+  const float halfWidth = std::abs(box.size.x * at.scale.x) * 0.5f;
+  const float halfHeight = std::abs(box.size.y * at.scale.y) * 0.5f;
+  return std::abs(along.x) <= halfWidth && std::abs(along.y) <= halfHeight;
+}
+
+bool circleContains(const CircleShape& circle, const Placement& at, Vec2 point) {
+  const Vec2 centre = at.origin + at.toWorldVector(circle.offset);
+  const float radius = std::abs(circle.radius) * std::max(std::abs(at.scale.x), std::abs(at.scale.y));
+  const Vec2 d = point - centre;
+  return d.x * d.x + d.y * d.y <= radius * radius;
+}
+
+int sortingOrderOf(const GameObject& object) {
+  const auto* renderer = object.getBehaviour<SpriteRenderer>();
+  return renderer ? renderer->sortingOrder : 0;
+}
+
+}  // namespace
+
+bool Collider2D::overlapPoint(Vec2 world) const {
+  const Placement at = placementOf(transform());
+  if (const auto* box = std::get_if<BoxShape>(&shape)) return boxContains(*box, at, world);
+  return circleContains(std::get<CircleShape>(shape), at, world);
+}
+
+Collider2D* Physics2D::overlapPoint(const World& world, Vec2 worldPoint) {
+  Collider2D* best = nullptr;
+  int bestOrder = 0;
+  float bestZ = 0.0f;
+  // Later objects come later in the world's list, so on a full tie the later one replaces.
+  for (const auto& object : world.objects()) {
+    if (object->pendingDestroy() || !object->activeInHierarchy()) continue;
+    for (const auto& behaviour : object->behaviours()) {
+      auto* collider = dynamic_cast<Collider2D*>(behaviour.get());
+      if (!collider || !collider->isActiveAndEnabled() || !collider->overlapPoint(worldPoint)) continue;
+      const int order = sortingOrderOf(*object);
+      const float z = object->transform().position().z;
+      if (best && (order < bestOrder || (order == bestOrder && z > bestZ))) continue;
+      best = collider;
+      bestOrder = order;
+      bestZ = z;
+    }
+  }
+  return best;
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/ui.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "engine/log.hpp"
+#include "engine/world.hpp"
+
+namespace engine {
+namespace {
+
+template <class F>
+void guardedListeners(const char* what, F&& body) {
+  try {
+    body();
+  } catch (const std::exception& error) {
+    debugLog(std::string(what) + " failed: " + error.what());
+  } catch (...) {
+    debugLog(std::string(what) + " failed with an unknown error");
+  }
+}
+
+float ratio(float part, float whole) { return whole == 0.0f ? 0.0f : part / whole; }
+
+// The rectangle of a graphic of `size` on `element`, laid out in the canvas on `canvasObject`
+// (or, without a canvas, around the world origin).
+Rect rectOn(const GameObject* canvasObject, const GameObject& element, Vec2 size) {
+  const Vec3 worldCentre = element.transform().position();
+  Vec3 local = worldCentre;
+  Vec3 scale = element.transform().lossyScale();
+  if (canvasObject) {
+    local = canvasObject->transform().toLocal(worldCentre);
+    const Vec3 canvasScale = canvasObject->transform().lossyScale();
+    scale = {ratio(scale.x, canvasScale.x), ratio(scale.y, canvasScale.y), 1.0f};
+  }
+  const float width = std::abs(size.x * scale.x);
+  const float height = std::abs(size.y * scale.y);
+  const Vec2 centre = Canvas::kReferenceResolution * 0.5f + local.xy();
+  return {centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
+}
+
+// Visits the objects of one canvas in drawing order, skipping inactive branches, branches being
+// destroyed and nested canvases (each of those is visited as a canvas of its own).
+template <class Visit>
+void forEachInCanvas(GameObject& object, const GameObject& canvasObject, Visit& visit) {
+  if (!object.activeSelf() || object.pendingDestroy()) return;
+  if (&object != &canvasObject && object.getBehaviour<Canvas>()) return;
+  visit(object);
+  for (GameObject* child : object.children()) forEachInCanvas(*child, canvasObject, visit);
+}
+
+// Calls visit(canvas object, canvas) for every active, enabled canvas, in creation order.
+template <class Visit>
+void forEachCanvas(const World& world, Visit&& visit) {
+  for (const auto& object : world.objects()) {
+    if (object->pendingDestroy()) continue;
+    const Canvas* canvas = object->getBehaviour<Canvas>();
+    if (canvas && canvas->isActiveAndEnabled()) visit(*object, *canvas);
+  }
+}
+
+}  // namespace
+
+// ---- Graphics ----
+
+Canvas* canvasOf(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    if (Canvas* found = o->getBehaviour<Canvas>()) return found;
+  }
+  return nullptr;
+}
+
+Rect uiScreenRect(const GameObject& object, Vec2 size) {
+  const Canvas* own = canvasOf(object);
+  return rectOn(own ? &own->gameObject() : nullptr, object, size);
+}
+
+void collectUiDrawList(const World& world, std::vector<UiDrawItem>& out) {
+  out.clear();
+  forEachCanvas(world, [&out](GameObject& canvasObject, const Canvas& canvas) {
+    // This canvas's items go after every item of a canvas of the same or a lower order.
+    auto place = std::upper_bound(out.begin(), out.end(), canvas.sortingOrder,
+                                  [](int order, const UiDrawItem& item) { return order < item.canvasSortingOrder; });
+    auto add = [&](const GameObject& object) {
+      auto insert = [&](const Image* image, const Text* text, Vec2 size) {
+        place = out.insert(place, UiDrawItem{image, text, rectOn(&canvasObject, object, size), canvas.sortingOrder});
+        ++place;
+      };
+      for (const auto& behaviour : object.behaviours()) {
+        if (!behaviour->isActiveAndEnabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(behaviour.get())) {
+          insert(image, nullptr, image->size);
+        } else if (const auto* text = dynamic_cast<const Text*>(behaviour.get())) {
+          insert(nullptr, text, text->size);
+        }
+      }
+    };
+    forEachInCanvas(canvasObject, canvasObject, add);
+  });
+}
+
+GameObject* uiHitTest(const World& world, Vec2 screenPixels) {
+  GameObject* top = nullptr;
+  int topOrder = 0;
+  forEachCanvas(world, [&](GameObject& canvasObject, const Canvas& canvas) {
+    if (top && canvas.sortingOrder < topOrder) return;
+    GameObject* lastHit = nullptr;
+    auto test = [&](GameObject& object) {
+      for (const auto& behaviour : object.behaviours()) {
+        const auto* image = dynamic_cast<const Image*>(behaviour.get());
+        if (image && image->raycastTarget && image->isActiveAndEnabled() &&
+            rectOn(&canvasObject, object, image->size).contains(screenPixels)) {
+          lastHit = &object;
+          return;
+        }
+      }
+    };
+    forEachInCanvas(canvasObject, canvasObject, test);
+    if (!lastHit) return;
+    top = lastHit;
+    topOrder = canvas.sortingOrder;
+  });
+  return top;
+}
+
+// ---- Controls ----
+
+void Button::click() {
+  if (!interactable || !isActiveAndEnabled()) return;
+  guardedListeners("button click", [this] { onClick.raise(); });
+}
+
+void ScrollBar::setValueWithoutNotify(float value) {
+  if (std::isnan(value)) {
+    debugLog("a scroll bar was given a value that is not a number; keeping " + std::to_string(value_));
+    return;
+  }
+  value_ = std::clamp(value, 0.0f, 1.0f);
+}
+
+void ScrollBar::setValue(float value) {
+  const float before = value_;
+  setValueWithoutNotify(value);
+  if (value_ == before) return;
+  guardedListeners("scroll bar listener", [this] { onValueChanged.raise(value_); });
+}
+
+void ScrollBar::dragTo(Vec2 screenPixels) {
+  const Image* track = gameObject().getBehaviour<Image>();
+  if (!track) return;
+  const Rect rect = track->screenRect();
+  const float share = direction == Direction::BottomToTop ? ratio(screenPixels.y - rect.y, rect.height)
+                                                          : ratio(screenPixels.x - rect.x, rect.width);
+  setValue(share);
+}
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+#include "engine/ui.hpp"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/support/scene_fixture.hpp"
+
+namespace {
+
+using engine::Button;
+using engine::Canvas;
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::Rect;
+using engine::ScrollBar;
+using engine::Text;
+using engine::Vec2;
+using engine::Vec3;
+
+class UiTest : public support::SceneFixture {
+protected:
+  GameObject& canvas(const char* name, int sortingOrder = 0) {
+    GameObject& object = make(name);
+    object.addBehaviour<Canvas>(sortingOrder);
+    return object;
+  }
+  // A UI object with an image of `size` centred at `local` in its parent.
+  GameObject& element(const char* name, GameObject& parent, Vec3 local, Vec2 size = {100.0f, 100.0f}) {
+    GameObject& object = make(name, &parent);
+    object.transform().setLocalPosition(local);
+    object.addBehaviour<Image>(nullptr, size);
+    return object;
+  }
+  std::string hitName(Vec2 screen) {
+    GameObject* hit = engine::uiHitTest(world, screen);
+    return hit ? hit->name() : "none";
+  }
+};
+
+TEST_F(UiTest, ElementsAreLaidOutInCanvasPixelsAroundTheirParentsCentre) {
+  GameObject& root = canvas("Canvas");
+  root.transform().setPosition({40.0f, -7.0f, 0.0f});  // where the canvas object stands does not matter
+  GameObject& panel = element("Panel", root, {-460.0f, 0.0f, 0.0f}, {800.0f, 600.0f});
+  panel.transform().setLocalScale({0.5f, 0.5f, 1.0f});
+  GameObject& icon = element("Icon", panel, {200.0f, 100.0f, 0.0f}, {100.0f, 40.0f});
+  settle();
+
+  EXPECT_EQ(root.getBehaviour<Image>(), nullptr);
+  EXPECT_EQ(panel.getBehaviour<Image>()->screenRect(), (Rect{300.0f, 390.0f, 400.0f, 300.0f}));
+  // The icon sits (200, 100) from the panel's centre in the panel's scaled pixels: (100, 50).
+  EXPECT_EQ(icon.getBehaviour<Image>()->screenRect(), (Rect{575.0f, 580.0f, 50.0f, 20.0f}));
+  EXPECT_EQ(engine::canvasOf(icon), root.getBehaviour<Canvas>());
+}
+
+TEST_F(UiTest, HitTestFindsTheTopmostRaycastTarget) {
+  GameObject& back = canvas("Back", 0);
+  GameObject& front = canvas("Front", 3);
+  element("Board", back, {}, {1000.0f, 1000.0f});
+  GameObject& tile = element("Tile", back, {}, {200.0f, 200.0f});
+  element("Sticker", tile, {50.0f, 0.0f, 0.0f}, {20.0f, 20.0f});
+  GameObject& label = make("Label", &back);
+  label.addBehaviour<Text>("Hello").size = {2000.0f, 2000.0f};
+  GameObject& popup = element("Popup", front, {300.0f, 0.0f, 0.0f}, {100.0f, 100.0f});
+  settle();
+
+  struct Case {
+    Vec2 screen;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{960.0f, 540.0f}, "Tile"},       // over Board, Tile wins: it comes later
+      {{1010.0f, 540.0f}, "Sticker"},   // the child is drawn over its parent
+      {{1060.0f, 640.0f}, "Tile"},      // the tile's corner, edges included
+      {{1260.0f, 540.0f}, "Popup"},     // a canvas of a higher order lies on top
+      {{1400.0f, 540.0f}, "Board"},
+      {{1900.0f, 540.0f}, "none"},      // only the text is there, and text never catches the pointer
+  };
+  for (const Case& c : cases) EXPECT_EQ(hitName(c.screen), c.expected) << c.screen.x << "," << c.screen.y;
+
+  tile.getBehaviour<Image>()->raycastTarget = false;
+  EXPECT_EQ(hitName({960.0f, 540.0f}), "Board");
+  front.getBehaviour<Canvas>()->setEnabled(false);
+  EXPECT_EQ(hitName({1260.0f, 540.0f}), "Board") << "a switched-off canvas is out of the hit test";
+  front.getBehaviour<Canvas>()->setEnabled(true);
+  popup.getBehaviour<Image>()->setEnabled(false);
+  EXPECT_EQ(hitName({1260.0f, 540.0f}), "Board");
+  back.setActive(false);
+  EXPECT_EQ(hitName({960.0f, 540.0f}), "none");
+}
+
+TEST_F(UiTest, DrawListFollowsCanvasOrderThenHierarchy) {
+  GameObject& top = canvas("Top", 2);
+  GameObject& bottom = canvas("Bottom", -1);
+  element("TopImage", top, {});
+  GameObject& panel = element("Panel", bottom, {});
+  panel.addBehaviour<Text>("Caption");
+  GameObject& inner = make("Inner", &panel);
+  inner.addBehaviour<Canvas>(5);
+  element("InnerImage", inner, {});
+  element("PanelChild", panel, {});
+  element("Hidden", bottom, {}).setActive(false);
+  settle();
+
+  std::vector<engine::UiDrawItem> items;
+  engine::collectUiDrawList(world, items);
+  std::vector<std::string> drawn;
+  for (const auto& item : items) {
+    ASSERT_NE(item.image == nullptr, item.text == nullptr) << "exactly one of image and text";
+    const GameObject& object = item.image ? item.image->gameObject() : item.text->gameObject();
+    drawn.push_back(object.name() + (item.text ? ":text" : ""));
+  }
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Panel", "Panel:text", "PanelChild", "TopImage", "InnerImage"}));
+  EXPECT_EQ(items.front().screenRect, (Rect{910.0f, 490.0f, 100.0f, 100.0f}));
+}
+
+TEST_F(UiTest, ButtonClickRunsListenersThatCarryTheirArguments) {
+  GameObject& root = canvas("Canvas");
+  Button& button = element("Level", root, {}).addBehaviour<Button>();
+  settle();
+  std::vector<int> levels;
+  auto levelSelect = [&levels](int level) { levels.push_back(level); };
+  button.onClick.addListener([&] { levelSelect(3); });
+  button.onClick.addListener([&] { levelSelect(4); });
+
+  button.click();
+  EXPECT_EQ(levels, (std::vector<int>{3, 4}));
+
+  button.interactable = false;
+  button.click();
+  button.interactable = true;
+  button.setEnabled(false);
+  button.click();
+  EXPECT_EQ(levels.size(), 2u) << "a button that is not interactable or switched off ignores clicks";
+
+  button.setEnabled(true);
+  button.onClick.clear();
+  button.onClick.addListener([] { throw std::runtime_error("broken listener"); });
+  EXPECT_NO_THROW(button.click());
+  EXPECT_TRUE(support::logged("button click failed: broken listener"));
+}
+
+TEST_F(UiTest, ScrollBarClampsAndReportsChanges) {
+  GameObject& root = canvas("Canvas");
+  GameObject& track = element("Track", root, {}, {20.0f, 400.0f});  // y from 340 to 740
+  ScrollBar& bar = track.addBehaviour<ScrollBar>(1.0f);
+  settle();
+  std::vector<float> reported;
+  bar.onValueChanged.addListener([&](float value) { reported.push_back(value); });
+
+  struct Case {
+    float given;
+    float expected;
+  };
+  const Case cases[] = {{0.25f, 0.25f}, {-3.0f, 0.0f}, {-1.0f, 0.0f}, {7.0f, 1.0f}, {std::nanf(""), 1.0f}, {0.03f, 0.03f}};
+  for (const Case& c : cases) {
+    bar.setValue(c.given);
+    EXPECT_FLOAT_EQ(bar.value(), c.expected) << c.given;
+  }
+  EXPECT_EQ(reported, (std::vector<float>{0.25f, 0.0f, 1.0f, 0.03f})) << "raised only when the value changed";
+  EXPECT_TRUE(support::logged("not a number"));
+
+  bar.dragTo({960.0f, 440.0f});
+  EXPECT_FLOAT_EQ(bar.value(), 0.25f);
+  bar.dragTo({960.0f, 2000.0f});
+  EXPECT_FLOAT_EQ(bar.value(), 1.0f);
+  bar.direction = ScrollBar::Direction::LeftToRight;  // x from 950 to 970
+  bar.dragTo({955.0f, 0.0f});
+  EXPECT_FLOAT_EQ(bar.value(), 0.25f);
+}
+
+TEST(UiColour, ColoursCompareComponentByComponent) {
+  const Color wornMark{0.0f, 0.0f, 0.0f, 0.5f};
+  const Color grey{0.5f, 0.5f, 0.5f, 1.0f};
+  EXPECT_EQ(wornMark, (Color{0.0f, 0.0f, 0.0f, 0.5f}));
+  EXPECT_NE(wornMark, Color::black()) << "alpha counts";
+  EXPECT_NE(grey, (Color{0.5f, 0.5f, 0.51f, 1.0f}));
+  EXPECT_EQ(Color{}, Color::white());
+  Image image;
+  EXPECT_EQ(image.color, Color::white()) << "an image starts opaque white";
+  image.setAlpha(0.5f);
+  EXPECT_EQ(image.color, (Color{1.0f, 1.0f, 1.0f, 0.5f})) << "alpha alone changes";
+  EXPECT_NE(image.color, Color::white());
+  EXPECT_EQ(Text().color, Color::black());
+}
+
+}  // namespace

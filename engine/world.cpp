@@ -175,7 +175,6 @@ void World::endFrame() {
     }
     if (pendingObjects_.empty() && pendingBehaviours_.empty() && !anyMarkedForDestroy_) break;
   }
-  for (auto& list : passes_) std::erase_if(list, [](const Behaviour* b) { return b->destroyed_; });
   store_->endFrame();
 }
 

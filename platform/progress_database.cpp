@@ -1,0 +1,275 @@
+#include "platform/progress_database.hpp"
+
+#include <fmt/format.h>
+
+#include <bit>
+#include <limits>
+#include <utility>
+
+#include "engine/log.hpp"
+#include "platform/store_files.hpp"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Raise the version when the table changes; a file with a higher one comes from a newer game and
+// is left alone.
+constexpr std::int64_t kSchemaVersion = 1;
+
+// How long a step waits for another connection (a second copy of the game) before giving up.
+constexpr int kBusyTimeoutMs = 1000;
+
+// The kind column: which of the three types the value column holds.
+enum class Kind : std::int64_t { String = 0, Int = 1, Float = 2 };
+
+// Rows keep the number (rowid) they got when their key was first written, and the game never
+// deletes one, so the numbers run 1, 2, 3 … in the order the file grew: salvage walks along them
+// and gives up after this many numbers in a row that could not be read.
+constexpr int kMaxMissedRows = 10000;
+
+constexpr const char* kSelectRows = "SELECT key, kind, value FROM progress";
+constexpr const char* kSelectRow = "SELECT key, kind, value FROM progress WHERE rowid = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO progress(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+std::string schemaScript() {
+  return fmt::format(
+      "BEGIN IMMEDIATE;"
+      "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL);"
+      "PRAGMA user_version = {};"
+      "COMMIT;",
+      kSchemaVersion);
+}
+
+bool isBusy(int result) {
+  const int primary = result & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::optional<engine::StoreValue> decodeValue(sqlite3_stmt* row) {
+  if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return std::nullopt;
+  const auto kind = static_cast<Kind>(sqlite3_column_int64(row, 1));
+  const int type = sqlite3_column_type(row, 2);
+  switch (kind) {
+    case Kind::String:
+      if (type != SQLITE_TEXT) return std::nullopt;
+      return engine::StoreValue(std::in_place_type<std::string>, sqlite::columnBytes(row, 2));
+    case Kind::Int: {
+      const std::int64_t number = sqlite3_column_int64(row, 2);
+      if (type != SQLITE_INTEGER || number < std::numeric_limits<std::int32_t>::min() ||
+          number > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+      }
+      return engine::StoreValue(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(number));
+    }
+    case Kind::Float: {
+      const std::int64_t bits = sqlite3_column_int64(row, 2);
+      if (type != SQLITE_INTEGER || bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+      return engine::StoreValue(std::in_place_type<float>, std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+    }
+  }
+  return std::nullopt;
+}
+
+struct RowsRead {
+  int result;  // SQLITE_DONE when the whole table was read
+  std::size_t unreadable;
+};
+
+// Takes the row the statement stands on; false when it holds no value of ours.
+bool takeRow(sqlite3_stmt* row, engine::StoreMap& values) {
+  std::optional<engine::StoreValue> value = decodeValue(row);
+  if (sqlite3_column_type(row, 0) != SQLITE_TEXT || !value) return false;
+  values.set(sqlite::columnBytes(row, 0), std::move(*value));
+  return true;
+}
+
+RowsRead readRows(sqlite3* db, engine::StoreMap& values) {
+  const sqlite::Statement select = sqlite::prepare(db, kSelectRows);
+  if (!select) return {sqlite3_errcode(db), 0};
+  std::size_t unreadable = 0;
+  int result = SQLITE_ROW;
+  while ((result = sqlite3_step(select.get())) == SQLITE_ROW) unreadable += takeRow(select.get(), values) ? 0 : 1;
+  return {result, unreadable};
+}
+
+// Asks for every row number in turn: a damaged page costs the rows on it, not every row after it.
+void salvageRows(sqlite3* db, engine::StoreMap& found) {
+  // Lets SQLite read a file that is shorter than its header says, as a cut-off file is.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+  const sqlite::Statement select = sqlite::prepare(db, kSelectRow);
+  if (!select) return;
+  int missed = 0;
+  for (sqlite3_int64 rowid = 1; missed < kMaxMissedRows; ++rowid) {
+    sqlite3_bind_int64(select.get(), 1, rowid);
+    const bool taken = sqlite3_step(select.get()) == SQLITE_ROW && takeRow(select.get(), found);
+    missed = taken ? 0 : missed + 1;
+    sqlite3_reset(select.get());
+  }
+}
+
+enum class Check { Sound, Damaged, Busy };
+
+Check quickCheck(sqlite3* db) {
+  const sqlite::Statement check = sqlite::prepare(db, "PRAGMA quick_check");
+  if (!check) return isBusy(sqlite3_errcode(db)) ? Check::Busy : Check::Damaged;
+  const int result = sqlite3_step(check.get());
+  if (result == SQLITE_ROW) return sqlite::columnBytes(check.get(), 0) == "ok" ? Check::Sound : Check::Damaged;
+  return isBusy(result) ? Check::Busy : Check::Damaged;
+}
+
+// Write-ahead logging with a full sync at every commit: a commit that returned survives a power
+// cut. SQLite quietly keeps its old mode when it cannot switch, so both are read back.
+bool makeDurable(sqlite3* db) {
+  const std::optional<std::string> mode = sqlite::queryText(db, "PRAGMA journal_mode = WAL");
+  if (mode != "wal" || sqlite::execute(db, "PRAGMA synchronous = FULL") != SQLITE_OK) return false;
+  const std::optional<std::int64_t> sync = sqlite::queryInteger(db, "PRAGMA synchronous");
+  constexpr std::int64_t kFull = 2;
+  constexpr std::int64_t kExtra = 3;
+  return sync == kFull || sync == kExtra;
+}
+
+void logUnreadable(std::size_t unreadable) {
+  if (unreadable > 0) engine::debugLog(fmt::format("progress store: {} saved entries could not be read", unreadable));
+}
+
+ProgressDatabase::Health checkAndLoad(sqlite3* db, engine::StoreMap& values) {
+  using Health = ProgressDatabase::Health;
+  switch (quickCheck(db)) {
+    case Check::Sound:
+      break;
+    case Check::Busy:
+      return Health::Refused;
+    case Check::Damaged:
+      return Health::Damaged;
+  }
+  const std::optional<std::int64_t> version = sqlite::queryInteger(db, "PRAGMA user_version");
+  if (!version || *version < 0) return Health::Damaged;
+  if (*version > kSchemaVersion) {
+    logUnreadable(readRows(db, values).unreadable);
+    return Health::Refused;
+  }
+  if (*version == kSchemaVersion) {
+    const RowsRead read = readRows(db, values);
+    logUnreadable(read.unreadable);
+    if (read.result != SQLITE_DONE) return Health::Damaged;
+  }
+  if (sqlite3_db_readonly(db, "main") != 0 || !makeDurable(db)) return Health::Refused;
+  // A sound database without our table (version 0) is no store of ours.
+  if (*version < kSchemaVersion && sqlite::execute(db, schemaScript().c_str()) != SQLITE_OK) return Health::Damaged;
+  return Health::Usable;
+}
+
+}  // namespace
+
+ProgressDatabase::ProgressDatabase(sqlite::Database db, sqlite::Statement begin, sqlite::Statement upsert,
+                                   sqlite::Statement commit, sqlite::Statement rollback)
+    : db_(std::move(db)),
+      begin_(std::move(begin)),
+      upsert_(std::move(upsert)),
+      commit_(std::move(commit)),
+      rollback_(std::move(rollback)) {}
+
+StoreFileOpening ProgressDatabase::open(const fs::path& file, engine::StoreMap& values) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(file, error);
+  // An empty file is no store: SQLite would take it for a new database and throw away the
+  // write-ahead log beside it, which may be all that is left of the progress.
+  if (error || size == 0) return {Health::Damaged, std::nullopt};
+
+  sqlite::Database db = sqlite::open(file, SQLITE_OPEN_READWRITE);
+  if (!db) return {Health::Damaged, std::nullopt};
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  // Until the file has passed its check, closing it must not fold the log into it.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  const Health health = checkAndLoad(db.get(), values);
+  if (health != Health::Usable) return {health, std::nullopt};
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  std::optional<ProgressDatabase> database = prepareWrites(std::move(db));
+  if (!database) return {Health::Refused, std::nullopt};
+  return {Health::Usable, std::move(database)};
+}
+
+bool ProgressDatabase::create(const fs::path& file) {
+  const fs::path scratch = appendToName(file, ".new");
+  removeScratch(scratch);
+  if (!createPrivateFile(scratch)) return false;
+  bool built = false;
+  {
+    const sqlite::Database db = sqlite::open(scratch, SQLITE_OPEN_READWRITE);
+    built = db && sqlite::execute(db.get(), "PRAGMA synchronous = FULL") == SQLITE_OK &&
+            sqlite::execute(db.get(), schemaScript().c_str()) == SQLITE_OK;
+  }  // closed here: the schema is in the file and its rollback journal is gone
+  if (!built || !renameNoReplace(scratch, file)) {
+    removeScratch(scratch);
+    return false;
+  }
+  syncDirectory(file.parent_path());
+  return true;
+}
+
+std::size_t ProgressDatabase::salvage(const fs::path& damaged, engine::StoreMap& values) {
+  const fs::path scratch = appendToName(damaged, ".salvage");
+  engine::StoreMap found;
+  if (copyWithJournals(damaged, scratch)) {
+    const sqlite::Database db = sqlite::open(scratch, SQLITE_OPEN_READWRITE);
+    if (db) salvageRows(db.get(), found);
+  }
+  removeScratch(scratch);
+  const std::size_t recovered = found.size();
+  values.mergeNewer(std::move(found));
+  return recovered;
+}
+
+std::optional<ProgressDatabase> ProgressDatabase::prepareWrites(sqlite::Database db) {
+  sqlite::Statement begin = sqlite::prepare(db.get(), "BEGIN IMMEDIATE");
+  sqlite::Statement upsert = sqlite::prepare(db.get(), kUpsert);
+  sqlite::Statement commit = sqlite::prepare(db.get(), "COMMIT");
+  sqlite::Statement rollback = sqlite::prepare(db.get(), "ROLLBACK");
+  if (!begin || !upsert || !commit || !rollback) return std::nullopt;
+  return ProgressDatabase(std::move(db), std::move(begin), std::move(upsert), std::move(commit), std::move(rollback));
+}
+
+int ProgressDatabase::commit(const engine::StoreMap& batch) {
+  if (const int begun = sqlite::runOnce(begin_.get()); begun != SQLITE_OK) return begun;
+  int result = upsertAll(batch);
+  if (result == SQLITE_OK) result = sqlite::runOnce(commit_.get());
+  if (result != SQLITE_OK) rollBackIfOpen();
+  return result;
+}
+
+int ProgressDatabase::upsertAll(const engine::StoreMap& batch) {
+  for (const auto& [key, value] : batch) {
+    int result = bindRow(key, value);
+    if (result == SQLITE_OK) result = sqlite::runOnce(upsert_.get());
+    if (result != SQLITE_OK) return result;
+  }
+  return SQLITE_OK;
+}
+
+int ProgressDatabase::bindRow(std::string_view key, const engine::StoreValue& value) {
+  sqlite3_stmt* upsert = upsert_.get();
+  int result = sqlite::bindText(upsert, 1, key);
+  if (result != SQLITE_OK) return result;
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    result = sqlite3_bind_int64(upsert, 2, static_cast<std::int64_t>(Kind::String));
+    return result == SQLITE_OK ? sqlite::bindText(upsert, 3, *text) : result;
+  }
+  if (const auto* number = std::get_if<std::int32_t>(&value)) {
+    result = sqlite3_bind_int64(upsert, 2, static_cast<std::int64_t>(Kind::Int));
+    return result == SQLITE_OK ? sqlite3_bind_int64(upsert, 3, *number) : result;
+  }
+  result = sqlite3_bind_int64(upsert, 2, static_cast<std::int64_t>(Kind::Float));
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(std::get<float>(value));
+  return result == SQLITE_OK ? sqlite3_bind_int64(upsert, 3, bits) : result;
+}
+
+void ProgressDatabase::rollBackIfOpen() {
+  if (sqlite3_get_autocommit(db_.get()) == 0) sqlite::runOnce(rollback_.get());
+}
+
+}  // namespace platform

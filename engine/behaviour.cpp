@@ -1,30 +1,14 @@
 #include "engine/behaviour.hpp"
 
 #include <cassert>
-#include <exception>
 #include <string>
 
 #include "engine/game_object.hpp"
+#include "engine/guarded.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
 
 namespace engine {
-namespace {
-
-// Runs one hook; an error it throws is logged and stops there.
-template <class F>
-void guarded(const char* hook, F&& body) {
-  try {
-    body();
-  } catch (const std::exception& error) {
-    debugLog(std::string(hook) + " failed: " + error.what());
-  } catch (...) {
-    debugLog(std::string(hook) + " failed with an unknown error");
-  }
-}
-
-}  // namespace
-
 Behaviour::~Behaviour() = default;
 
 GameObject& Behaviour::gameObject() const {
@@ -87,44 +71,44 @@ void Behaviour::startRoutine(Routine routine) { world().startRoutine(*this, std:
 void Behaviour::stopAllRoutines() { world().stopRoutines(*this); }
 
 void Behaviour::deliverPress() {
-  if (isActiveAndEnabled()) guarded("onPress", [this] { onPress(); });
+  if (isActiveAndEnabled()) runGuarded("onPress", [this] { onPress(); });
 }
 
 void Behaviour::deliverRelease() {
-  if (isActiveAndEnabled()) guarded("onRelease", [this] { onRelease(); });
+  if (isActiveAndEnabled()) runGuarded("onRelease", [this] { onRelease(); });
 }
 
 void Behaviour::fireCreate() {
   if (created_) return;
   created_ = true;
-  guarded("onCreate", [this] { onCreate(); });
+  runGuarded("onCreate", [this] { onCreate(); });
 }
 
 void Behaviour::fireEnable() {
   if (!enabled_ || enabledHookRan_ || destroyed_) return;
   enabledHookRan_ = true;
-  guarded("onEnable", [this] { onEnable(); });
+  runGuarded("onEnable", [this] { onEnable(); });
 }
 
 void Behaviour::fireStart() {
   if (started_) return;
   started_ = true;
-  guarded("onStart", [this] { onStart(); });
+  runGuarded("onStart", [this] { onStart(); });
 }
 
 void Behaviour::fireUpdate() {
-  guarded("onUpdate", [this] { onUpdate(); });
+  runGuarded("onUpdate", [this] { onUpdate(); });
 }
 
 void Behaviour::fireDisable() {
   if (!enabledHookRan_) return;
   enabledHookRan_ = false;
-  guarded("onDisable", [this] { onDisable(); });
+  runGuarded("onDisable", [this] { onDisable(); });
 }
 
 void Behaviour::fireDestroy() {
   if (!created_) return;
-  guarded("onDestroy", [this] { onDestroy(); });
+  runGuarded("onDestroy", [this] { onDestroy(); });
 }
 
 }  // namespace engine

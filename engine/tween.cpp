@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <numbers>
-#include <string>
 #include <utility>
 
 #include "engine/game_object.hpp"
-#include "engine/log.hpp"
+#include "engine/guarded.hpp"
 
 namespace engine {
 namespace {
@@ -21,14 +19,7 @@ Vec3 lerp(Vec3 from, Vec3 to, float share) { return from + (to - from) * share; 
 
 // One callback's error is logged and stays its own: the other tweens of the frame go on.
 void runCompletion(const std::function<void()>& onComplete) {
-  if (!onComplete) return;
-  try {
-    onComplete();
-  } catch (const std::exception& error) {
-    debugLog(std::string("tween completion failed: ") + error.what());
-  } catch (...) {
-    debugLog("tween completion failed with an unknown error");
-  }
+  if (onComplete) runGuarded("tween completion", onComplete);
 }
 
 }  // namespace

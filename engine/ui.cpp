@@ -2,25 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 
+#include "engine/guarded.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
 
 namespace engine {
 namespace {
-
-template <class F>
-void guardedListeners(const char* what, F&& body) {
-  try {
-    body();
-  } catch (const std::exception& error) {
-    debugLog(std::string(what) + " failed: " + error.what());
-  } catch (...) {
-    debugLog(std::string(what) + " failed with an unknown error");
-  }
-}
 
 float ratio(float part, float whole) { return whole == 0.0f ? 0.0f : part / whole; }
 
@@ -129,7 +118,7 @@ GameObject* uiHitTest(const World& world, Vec2 screenPixels) {
 
 void Button::click() {
   if (!interactable || !isActiveAndEnabled()) return;
-  guardedListeners("button click", [this] { onClick.raise(); });
+  runGuarded("button click", [this] { onClick.raise(); });
 }
 
 void ScrollBar::setValueWithoutNotify(float value) {
@@ -144,7 +133,7 @@ void ScrollBar::setValue(float value) {
   const float before = value_;
   setValueWithoutNotify(value);
   if (value_ == before) return;
-  guardedListeners("scroll bar listener", [this] { onValueChanged.raise(value_); });
+  runGuarded("scroll bar listener", [this] { onValueChanged.raise(value_); });
 }
 
 void ScrollBar::dragTo(Vec2 screenPixels) {

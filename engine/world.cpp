@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
-#include <exception>
 
 #include "engine/audio.hpp"
 #include "engine/device.hpp"
+#include "engine/guarded.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/progress_store.hpp"
@@ -24,17 +24,6 @@ constexpr int kMaxSettleRounds = 64;
 
 bool callLater(const auto& a, const auto& b) {
   return a.dueTime != b.dueTime ? a.dueTime > b.dueTime : a.sequence > b.sequence;
-}
-
-template <class F>
-void guardedStep(const char* what, F&& body) {
-  try {
-    body();
-  } catch (const std::exception& error) {
-    debugLog(std::string(what) + " failed: " + error.what());
-  } catch (...) {
-    debugLog(std::string(what) + " failed with an unknown error");
-  }
 }
 
 }  // namespace
@@ -73,12 +62,12 @@ void World::step(float unscaledSeconds) {
   assert(!inFrame_ && "step is called from inside a frame");
   inFrame_ = true;
   beginFrame(unscaledSeconds);
-  guardedStep("input", [this] { input_->beginFrame(*this); });
+  runGuarded("input", [this] { input_->beginFrame(*this); });
   runDueTimedCalls();
   runStarts();
   runPass(TickPass::Update);
   runRoutines();
-  guardedStep("tweens", [this] { tweens_->advance(*this, time_.deltaTime); });
+  runGuarded("tweens", [this] { tweens_->advance(*this, time_.deltaTime); });
   runPass(TickPass::Animation);
   runPass(TickPass::Media);
   endFrame();
@@ -113,7 +102,7 @@ void World::runDueTimedCalls() {
   for (const TimedCall& call : dueScratch_) {
     Behaviour* target = call.target.get();
     if (!target || target->destroyed_) continue;
-    guardedStep(target->calls_[call.callIndex].name.c_str(), [&] { target->calls_[call.callIndex].operation(); });
+    runGuarded(target->calls_[call.callIndex].name, [&] { target->calls_[call.callIndex].operation(); });
   }
 }
 
@@ -152,7 +141,7 @@ void World::runRoutines() {
       ready = time_.time + kTimeTolerance >= wait.dueTime;
     } else if (wait.kind == RoutineWait::Kind::Condition) {
       ready = false;
-      guardedStep("routine condition", [&] { ready = !wait.condition || wait.condition(); });
+      runGuarded("routine condition", [&] { ready = !wait.condition || wait.condition(); });
     }
     if (!ready) continue;
     coroutine.resume();  // a routine's own errors end it inside the promise
@@ -314,7 +303,7 @@ GameObject* World::instantiate(std::string_view templateName, GameObject* parent
     return nullptr;
   }
   GameObject& root = createObject(std::string(templateName) + "(Clone)", parent);
-  guardedStep("template", [&] { found->second(root); });
+  runGuarded("template", [&] { found->second(root); });
   return &root;
 }
 
@@ -447,7 +436,7 @@ void World::switchScene(PendingLoad load) {
   }
   destroyMarked();
   activeScene_ = {load.entry.buildIndex, load.entry.name};
-  guardedStep("scene build", [&] { load.entry.build(*this); });
+  runGuarded("scene build", [&] { load.entry.build(*this); });
   takeInPending();
   sceneJustLoaded_ = true;
   if (load.handle) load.handle->done_ = true;

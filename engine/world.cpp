@@ -154,16 +154,7 @@ void World::runRoutines() {
 }
 
 void World::endFrame() {
-  for (int round = 0; round < kMaxSettleRounds; ++round) {
-    takeInPending();
-    destroyMarked();
-    if (pendingLoad_ && (!pendingLoad_->handle || time_.frameCount > pendingLoad_->requestFrame)) {
-      PendingLoad load = std::move(*pendingLoad_);
-      pendingLoad_.reset();
-      switchScene(std::move(load));
-    }
-    if (pendingObjects_.empty() && pendingBehaviours_.empty() && !anyMarkedForDestroy_) break;
-  }
+  settleAll();
   store_->endFrame();
 }
 
@@ -185,11 +176,32 @@ void World::onBehaviourAttached(Behaviour& behaviour) {
 
 void World::settle() {
   assert(!inFrame_ && "settle is for building outside a frame; a frame settles itself at its end");
+  settleAll();
+}
+
+void World::settleAll() {
+  // A hook of this round (a created object that loads a scene, a destroy hook that creates) only
+  // queues its change; the next round carries it out, so no list is changed under a running loop.
+  const bool outer = !settling_;
+  settling_ = true;
   for (int round = 0; round < kMaxSettleRounds; ++round) {
     takeInPending();
     destroyMarked();
+    if (loadIsDue()) {
+      PendingLoad load = std::move(*pendingLoad_);
+      pendingLoad_.reset();
+      switchScene(std::move(load));
+      continue;
+    }
     if (pendingObjects_.empty() && pendingBehaviours_.empty() && !anyMarkedForDestroy_) break;
   }
+  if (outer) settling_ = false;
+}
+
+bool World::loadIsDue() const {
+  if (!pendingLoad_) return false;
+  // A background load switches at the end of a frame after the one that asked for it.
+  return !pendingLoad_->handle || (inFrame_ && time_.frameCount > pendingLoad_->requestFrame);
 }
 
 void World::takeInPending() {
@@ -422,11 +434,7 @@ void World::requestLoad(const SceneEntry* entry, std::shared_ptr<SceneLoad> hand
   // The latest request wins: a scene asked for later in the same frame replaces an earlier one.
   const bool atOnce = !handle;
   pendingLoad_ = PendingLoad{*entry, std::move(handle), time_.frameCount};
-  if (atOnce && !inFrame_) {
-    PendingLoad load = std::move(*pendingLoad_);
-    pendingLoad_.reset();
-    switchScene(std::move(load));
-  }
+  if (atOnce && !inFrame_ && !settling_) settleAll();
 }
 
 void World::switchScene(PendingLoad load) {

@@ -151,6 +151,8 @@ private:
   void endFrame();
 
   // Lifecycle plumbing used by GameObject and Behaviour.
+  void settleAll();
+  [[nodiscard]] bool loadIsDue() const;
   void takeInPending();
   void destroyMarked();
   void destroyNow(GameObject& object);
@@ -180,6 +182,7 @@ private:
   double levelLoadTime_ = 0.0;
   bool sceneJustLoaded_ = true;
   bool inFrame_ = false;
+  bool settling_ = false;  // taking in, destroying or switching scenes: loads asked for now wait
 
   std::vector<std::unique_ptr<GameObject>> objects_;        // live, in creation order
   std::vector<std::unique_ptr<GameObject>> pendingObjects_; // created, not yet taken in

@@ -125,3 +125,25 @@ TEST_F(ScenesTest, KeptObjectsSurviveLoadsWithTheirTimedCallsAndRoutines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asks for another scene as soon as it is created, the way an entry scene hands over.
+class HandOver final : public engine::Behaviour {
+  void onCreate() override { world().loadScene("MainScene"); }
+};
+
+TEST(SceneHandOver, ASceneThatLoadsAnotherWhileBeingBuiltHandsOverCleanly) {
+  engine::MemoryProgressStore store;
+  engine::World world(engine::WorldServices{&store});
+  world.setBuildList({
+      {0, "Entry", [](World& w) { w.createObject("Receiver").addBehaviour<HandOver>(); }},
+      {1, "MainScene", [](World& w) { w.createObject("MainThing"); }},
+  });
+  world.loadScene(0);
+  EXPECT_EQ(world.activeSceneName(), "MainScene");
+  EXPECT_EQ(world.find("Receiver"), nullptr);
+  EXPECT_NE(world.find("MainThing"), nullptr);
+}
+
+}  // namespace

@@ -1,29 +1,45 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace engine {
 
-// An event the scene wires to operations of behaviours. Listeners run in the order attached;
-// a listener attached while the event is being raised first runs at the next raise.
+// An event the scene wires to operations of behaviours. Listeners run in the order attached.
+// A listener may attach more listeners or clear the event while it runs: one attached during a
+// raise first runs at the next raise, and a clear takes effect once the raise is over. Listeners
+// sit in a deque so that attaching never moves the one that is running.
 template <class... Args>
 class Event {
 public:
   using Listener = std::function<void(Args...)>;
 
   void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
-  void clear() { listeners_.clear(); }
+  void clear() {
+    if (raising_ > 0) {
+      clearAfterRaise_ = true;
+    } else {
+      listeners_.clear();
+    }
+  }
   [[nodiscard]] std::size_t listenerCount() const { return listeners_.size(); }
 
-  void raise(Args... args) const {
+  void raise(Args... args) {
     const std::size_t count = listeners_.size();
-    for (std::size_t i = 0; i < count && i < listeners_.size(); ++i) listeners_[i](args...);
+    ++raising_;
+    for (std::size_t i = 0; i < count && !clearAfterRaise_; ++i) listeners_[i](args...);
+    --raising_;
+    if (raising_ == 0 && clearAfterRaise_) {
+      clearAfterRaise_ = false;
+      listeners_.clear();
+    }
   }
 
 private:
-  std::vector<Listener> listeners_;
+  std::deque<Listener> listeners_;
+  int raising_ = 0;
+  bool clearAfterRaise_ = false;
 };
 
 }  // namespace engine

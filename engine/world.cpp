@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/audio.hpp"
 #include "engine/device.hpp"
@@ -74,10 +75,17 @@ void World::step(float unscaledSeconds) {
   inFrame_ = false;
 }
 
-void World::setTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
+void World::setTimeScale(float scale) {
+  if (!std::isfinite(scale)) {
+    debugLog("a time scale that is not a finite number was ignored");
+    return;
+  }
+  time_.timeScale = std::max(0.0f, scale);
+}
 
 void World::beginFrame(float unscaledSeconds) {
-  const float real = std::max(0.0f, unscaledSeconds);
+  // A frame of no real length stands in for a broken clock reading, so no clock becomes NaN.
+  const float real = std::isfinite(unscaledSeconds) ? std::max(0.0f, unscaledSeconds) : 0.0f;
   ++time_.frameCount;
   time_.unscaledDeltaTime = real;
   time_.deltaTime = real * time_.timeScale;
@@ -254,26 +262,28 @@ void World::destroy(GameObject& object) {
 void World::keepAcrossLoads(GameObject& object) { object.root()->keptAcrossLoads_ = true; }
 
 void World::destroyMarked() {
+  if (!anyMarkedForDestroy_) return;
+  // Hooks first, for every marked object, while all of them still exist. A hook that destroys
+  // another object brings it into this sweep, before anything is freed.
   while (anyMarkedForDestroy_) {
     anyMarkedForDestroy_ = false;
-    // Hooks first, for every marked object, while all of them still exist.
     for (std::size_t i = 0; i < objects_.size(); ++i) {
-      GameObject& object = *objects_[i];
-      if (!object.pendingDestroy_) continue;
-      destroyNow(object);
+      if (objects_[i]->pendingDestroy_) destroyNow(*objects_[i]);
     }
-    // Then unlink and free them. Children are marked with their parents, so a freed object's
-    // parent is either kept (and unlinks it) or freed in the same sweep.
-    for (auto& object : objects_) {
-      if (!object->pendingDestroy_) continue;
-      if (object->parent_ && !object->parent_->pendingDestroy_) std::erase(object->parent_->children_, object.get());
-      object->parent_ = nullptr;
-      object->children_.clear();
-    }
-    dropPendingUnderDying();
-    for (auto& list : passes_) std::erase_if(list, [](const Behaviour* b) { return b->destroyed_; });
-    std::erase_if(objects_, [](const auto& object) { return object->pendingDestroy_; });
   }
+  // Then unlink and free them. Children are marked with their parents, so a freed object's
+  // parent is either kept (and unlinks it) or freed in the same sweep.
+  for (auto& object : objects_) {
+    if (!object->pendingDestroy_) continue;
+    if (object->parent_ && !object->parent_->pendingDestroy_) std::erase(object->parent_->children_, object.get());
+    object->parent_ = nullptr;
+    object->children_.clear();
+  }
+  dropPendingUnderDying();
+  // Behaviours a hook attached to a dying object go with it, never taken in.
+  std::erase_if(pendingBehaviours_, [](const Behaviour* b) { return b->owner_->pendingDestroy_; });
+  for (auto& list : passes_) std::erase_if(list, [](const Behaviour* b) { return b->destroyed_; });
+  std::erase_if(objects_, [](const auto& object) { return object->pendingDestroy_; });
 }
 
 void World::dropPendingUnderDying() {
@@ -298,7 +308,10 @@ void World::dropPendingUnderDying() {
 
 void World::destroyNow(GameObject& object) {
   const bool wasActive = object.activeInHierarchy();
-  for (const auto& behaviour : object.behaviours_) {
+  // By index over the behaviours that were there: a hook may attach another one.
+  const std::size_t count = object.behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* behaviour = object.behaviours_[i].get();
     if (behaviour->destroyed_ || !behaviour->takenIn_) continue;
     if (wasActive) behaviour->fireDisable();
     behaviour->fireDestroy();

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,51 @@ TEST_F(LifecycleTest, ObjectCreatedUnderADyingParentGoesWithIt) {
   step();
   EXPECT_FALSE(lateHandle);
   EXPECT_EQ(world.find("Late"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Destroys another object, and attaches a behaviour to itself, from its own destroy hook.
+class Takedown final : public Behaviour {
+public:
+  Takedown(Journal& journal, GameObject& other) : journal_(journal), other_(other.handle()) {}
+
+private:
+  void onDestroy() override {
+    if (GameObject* other = other_.get()) world().destroy(*other);
+    gameObject().addBehaviour<Recorder>(journal_, "late");
+  }
+  Journal& journal_;
+  engine::Handle<GameObject> other_;
+};
+
+TEST_F(LifecycleTest, DestroyHookThatDestroysAnEarlierObjectRunsItsHooksBeforeAnythingIsFreed) {
+  GameObject& dimmer = make("Dimmer");
+  recorder(dimmer, "dimmer");
+  GameObject& popup = make("Popup");
+  popup.addBehaviour<Takedown>(journal, dimmer);
+  settle();
+  step();
+  journal.clear();
+  world.destroy(popup);
+  step();
+  EXPECT_EQ(journal, (Journal{"dimmer.update", "dimmer.disable", "dimmer.destroy"}));
+  EXPECT_EQ(world.find("Dimmer"), nullptr);
+  step(2);  // nothing of either object runs again (the sanitizers watch the freed memory)
+  EXPECT_EQ(journal.size(), 3u);
+}
+
+TEST_F(LifecycleTest, ABrokenClockNeverMakesTimeNaN) {
+  step();
+  world.step(std::numeric_limits<float>::infinity());
+  world.step(std::numeric_limits<float>::quiet_NaN());
+  world.setTimeScale(std::numeric_limits<float>::infinity());
+  step();
+  EXPECT_TRUE(std::isfinite(world.time().time));
+  EXPECT_TRUE(std::isfinite(world.time().unscaledTime));
+  EXPECT_EQ(world.time().timeScale, 1.0f);
 }
 
 }  // namespace

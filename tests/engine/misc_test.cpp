@@ -38,6 +38,26 @@ TEST(Event, ListenersRunInTheOrderAttached) {
   EXPECT_EQ(order, (std::vector<int>{21, 22, 23}));
 }
 
+TEST(Event, ListenersMayAttachOrClearWhileTheyRun) {
+  engine::Event<> event;
+  int runs = 0;
+  int afterAttach = 0;
+  event.addListener([&] {
+    for (int i = 0; i < 64; ++i) event.addListener([&] { ++runs; });  // grows the list under this listener
+    ++afterAttach;  // this listener's own captures are still there
+  });
+  event.raise();
+  EXPECT_EQ(afterAttach, 1);
+  EXPECT_EQ(runs, 0);
+  engine::Event<> clearing;
+  int second = 0;
+  clearing.addListener([&] { clearing.clear(); });
+  clearing.addListener([&] { ++second; });
+  clearing.raise();
+  EXPECT_EQ(second, 0) << "a clear stops the raise after the listener that asked for it";
+  EXPECT_EQ(clearing.listenerCount(), 0u);
+}
+
 TEST(RecordingDevice, RecordsWhatTheGameAsked) {
   engine::RecordingDevice device;
   engine::DeviceServices& services = device;

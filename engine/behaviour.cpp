@@ -71,11 +71,11 @@ void Behaviour::startRoutine(Routine routine) { world().startRoutine(*this, std:
 void Behaviour::stopAllRoutines() { world().stopRoutines(*this); }
 
 void Behaviour::deliverPress() {
-  if (isActiveAndEnabled()) runGuarded("onPress", [this] { onPress(); });
+  if (takenIn_ && isActiveAndEnabled()) runGuarded("onPress", [this] { onPress(); });
 }
 
 void Behaviour::deliverRelease() {
-  if (isActiveAndEnabled()) runGuarded("onRelease", [this] { onRelease(); });
+  if (takenIn_ && isActiveAndEnabled()) runGuarded("onRelease", [this] { onRelease(); });
 }
 
 void Behaviour::fireCreate() {

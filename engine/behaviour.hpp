@@ -65,7 +65,8 @@ public:
   void stopAllRoutines();
 
   // The input system delivers a collider's press and release through these; a switched-off
-  // behaviour or an inactive object gets neither.
+  // behaviour, an inactive object or a behaviour not yet taken in (attached this frame) gets
+  // neither.
   void deliverPress();
   void deliverRelease();
 

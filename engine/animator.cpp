@@ -7,6 +7,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/game_time.hpp"
+#include "engine/guarded.hpp"
 #include "engine/log.hpp"
 
 namespace engine {
@@ -18,6 +19,12 @@ namespace {
 constexpr int kMaxLoopPassesPerFrame = 16;
 
 using Key = AnimationClip::Key;
+
+// What is left of a long frame once the surplus whole passes are skipped. A frame with no end (a
+// clock lifted past the largest float) has no place within a pass to land on: it ends at the start.
+float surplusWithinOnePass(float remaining, float length) {
+  return std::isfinite(remaining) ? std::fmod(remaining, length) : 0.0f;
+}
 
 bool earlier(const Key& a, const Key& b) { return a.time < b.time; }
 
@@ -200,7 +207,7 @@ void Animator::onUpdate() {
     return;
   }
   const float deltaTime = time().deltaTime;
-  if (finished_ || deltaTime <= 0.0f) return;
+  if (finished_ || !(deltaTime > 0.0f)) return;  // frozen, or a clock reading that is not a number
   if (advance(*state.clip, deltaTime, generation)) writePose(state, generation);
 }
 
@@ -225,15 +232,16 @@ bool Animator::advance(const AnimationClip& clip, float deltaTime, std::uint64_t
   }
   float remaining = deltaTime;
   for (int passes = 1;; ++passes) {
-    if (time_ + remaining < length) {
-      const float to = time_ + remaining;
+    // The sum as the playhead will hold it decides: one that rounds up to the length wraps.
+    if (const float to = time_ + remaining; to < length) {
       if (!runEvents(clip, time_, to, false, generation)) return false;
       time_ = to;
       return true;
     }
-    remaining -= length - time_;
+    // A rounded sum may have overshot the frame by a hair; the next pass starts at 0, not before.
+    remaining = std::max(0.0f, remaining - (length - time_));
     if (!runEvents(clip, time_, length, false, generation)) return false;
-    if (passes >= kMaxLoopPassesPerFrame) remaining = std::fmod(remaining, length);
+    if (passes >= kMaxLoopPassesPerFrame) remaining = surplusWithinOnePass(remaining, length);
     time_ = 0.0f;
     if (!runEvents(clip, 0.0f, 0.0f, true, generation)) return false;
   }
@@ -244,10 +252,10 @@ bool Animator::runEvents(const AnimationClip& clip, float from, float to, bool i
   for (const AnimationClip::ClipEvent& event : clip.events()) {
     if (event.time > to) break;
     if (event.time < from || (event.time == from && !includeFrom)) continue;
-    // The playhead stands at the event while it runs: should it throw, the next frame goes on
-    // after it rather than running it again.
+    // The playhead stands at the event while it runs, so the event reads its own time. One that
+    // fails is logged and the pass goes on: the other events and the frame's pose still happen.
     time_ = event.time;
-    event.action();
+    runGuarded("clip event", event.action);
     if (!stillRunning(generation)) return false;
   }
   return true;

@@ -103,8 +103,10 @@ public:
   AnimationClip& alpha(std::function<void(float)> setAlpha, const std::vector<FloatKey>& keys);
   AnimationClip& sprite(std::function<void(int)> showFrame, const std::vector<FrameKey>& keys);
   // Runs `action` once each time the playhead reaches `time`: in every pass of a looping clip,
-  // also when one long frame passes over it. At the loop point an event at the clip's length
-  // (the end of one pass) runs before one at 0 (the start of the next).
+  // also when one long frame passes over it (up to 16 passes in one frame; the whole passes past
+  // those are skipped with their events). At the loop point an event at the clip's length (the
+  // end of one pass) runs before one at 0 (the start of the next). An action that throws is
+  // logged in one line; the other events and the pose of that frame still happen.
   AnimationClip& event(float time, std::function<void()> action);
 
   [[nodiscard]] float length() const { return length_; }

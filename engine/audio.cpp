@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "engine/game_object.hpp"
@@ -13,6 +14,27 @@ namespace engine {
 
 AudioClipRef makeAudioClip(std::string name, float seconds) {
   return std::make_shared<const AudioClip>(AudioClip{std::move(name), std::max(0.0f, seconds)});
+}
+
+namespace {
+
+// Where the world stands in its run of frames: inside frame n (2n), or after it, between frames
+// (2n + 1).
+std::uint64_t momentOf(const World& world) { return 2 * world.time().frameCount + (world.inFrame() ? 0 : 1); }
+
+}  // namespace
+
+void JoinRequest::ask(const World& world) {
+  asked_ = true;
+  // Objects made between frames are taken in as the next frame begins.
+  const std::uint64_t now = momentOf(world);
+  lastMoment_ = world.inFrame() ? now : now + 1;
+}
+
+bool JoinRequest::takeAtJoin(const World& world) {
+  const bool holds = asked_ && momentOf(world) <= lastMoment_;
+  asked_ = false;
+  return holds;
 }
 
 AudioSource::~AudioSource() {
@@ -39,6 +61,23 @@ void AudioSource::play() {
     debugLog("audio source on an inactive object cannot play: " + gameObject().name());
     return;
   }
+  if (!joined_) {
+    // Not in the scene yet: it may still be switched off or deactivated before it joins, and a
+    // sound once started on the device would play on regardless.
+    playOnJoin_.ask(world());
+    return;
+  }
+  startSound();
+}
+
+bool AudioSource::isPlaying() const { return playing_ || (playOnJoin_.asked() && isActiveAndEnabled()); }
+
+void AudioSource::onCreate() {
+  joined_ = true;
+  if (playOnJoin_.takeAtJoin(world()) && enabled()) startSound();
+}
+
+void AudioSource::startSound() {
   playing_ = true;
   time_ = 0.0f;
   sounding_ = &world().audio();
@@ -48,6 +87,7 @@ void AudioSource::play() {
 void AudioSource::stop() { halt(); }
 
 void AudioSource::halt() {
+  playOnJoin_.drop();
   if (sounding_) sounding_->stop(sourceId());
   sounding_ = nullptr;
   playing_ = false;
@@ -55,6 +95,11 @@ void AudioSource::halt() {
 }
 
 void AudioSource::setVolume(float volume) {
+  if (!std::isfinite(volume)) {
+    debugLog("audio source on " + gameObject().name() + " was given a volume that is not a finite number; keeping " +
+             std::to_string(volume_));
+    return;
+  }
   const float clamped = std::clamp(volume, 0.0f, 1.0f);
   if (clamped == volume_) return;
   volume_ = clamped;

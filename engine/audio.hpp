@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class World;
+
 // A sound asset: its name (which the real backend loads it by) and its length in seconds.
 // Clips are shared and never change; sources compare them by identity.
 struct AudioClip {
@@ -43,11 +45,32 @@ public:
   void setLooping(AudioSourceId, bool) override {}
 };
 
+// A play asked for before the world took a media behaviour in: it is carried out when the
+// behaviour joins the scene, active and switched on, by the end of the frame the play was asked
+// in (asked between frames: by the end of the next frame, which takes the new objects in first).
+// A player whose object joins inactive gets its first hooks only when the object is activated,
+// possibly much later; an old request must not start it then. Shared by sound and video.
+class JoinRequest {
+public:
+  void ask(const World& world);
+  void drop() { asked_ = false; }
+  [[nodiscard]] bool asked() const { return asked_; }
+  // Whether the request still holds at a join now; it is used up either way.
+  [[nodiscard]] bool takeAtJoin(const World& world);
+
+private:
+  bool asked_ = false;
+  std::uint64_t lastMoment_ = 0;  // the last moment at which a join carries the request out
+};
+
 // Plays one clip at a time. It runs on real time, so sound goes on while game time is frozen
 // (the quit confirmation's goodbye line plays with the time scale at 0).
 //
 // - `play` starts the clip from its beginning, also when it is already playing. Without a clip,
 //   or on an inactive object or a switched-off source, it does nothing but write a debug line.
+// - A source that the world has not taken in yet (made this frame) reads as playing at once but
+//   starts sounding when it joins the scene at the end of the frame; switched off, or its object
+//   deactivated, before then, it never starts.
 // - A source that does not loop stops by itself at the end of its clip.
 // - Giving a source another clip stops it; the new clip waits for the next `play`.
 // - Switching the source off, deactivating its object or destroying it stops it.
@@ -61,12 +84,13 @@ public:
 
   void play();
   void stop();
-  [[nodiscard]] bool isPlaying() const { return playing_; }
+  [[nodiscard]] bool isPlaying() const;
   // Seconds into the clip; 0 while stopped.
   [[nodiscard]] float playbackTime() const { return time_; }
 
   [[nodiscard]] float volume() const { return volume_; }
-  // Clamped to 0..1.
+  // Clamped to 0..1; a volume that is not a finite number keeps the current one, with a debug
+  // line.
   void setVolume(float volume);
   [[nodiscard]] bool loop() const { return loop_; }
   void setLoop(bool loop);
@@ -74,19 +98,23 @@ public:
   [[nodiscard]] AudioSourceId sourceId() const;
 
 protected:
+  void onCreate() override;
   void onUpdate() override;
   void onDisable() override;
 
 private:
+  void startSound();
   void halt();
 
   AudioClipRef clip_;
   float volume_ = 1.0f;
   bool loop_ = false;
-  bool playing_ = false;
+  bool playing_ = false;  // sounding on the backend
   float time_ = 0.0f;
-  // The backend the sound was started on, kept so that a source freed without its hooks (an
-  // object dropped before it joined the scene) still silences it. Backends outlive their world.
+  bool joined_ = false;   // the world has taken the source in (its created hook ran)
+  JoinRequest playOnJoin_;
+  // The backend the sound was started on, kept so that a source freed without its hooks (the
+  // world torn down) still silences it. Backends outlive their world.
   AudioBackend* sounding_ = nullptr;
 };
 

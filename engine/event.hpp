@@ -25,18 +25,32 @@ public:
   }
   [[nodiscard]] std::size_t listenerCount() const { return listeners_.size(); }
 
+  // A listener that throws ends the raise; the error goes on to the caller's guard, and the
+  // event is left as usable as after a normal raise.
   void raise(Args... args) {
     const std::size_t count = listeners_.size();
-    ++raising_;
+    const RaiseScope scope(*this);
     for (std::size_t i = 0; i < count && !clearAfterRaise_; ++i) listeners_[i](args...);
-    --raising_;
-    if (raising_ == 0 && clearAfterRaise_) {
-      clearAfterRaise_ = false;
-      listeners_.clear();
-    }
   }
 
 private:
+  class RaiseScope {
+  public:
+    explicit RaiseScope(Event& event) : event_(event) { ++event_.raising_; }
+    ~RaiseScope() {
+      --event_.raising_;
+      if (event_.raising_ == 0 && event_.clearAfterRaise_) {
+        event_.clearAfterRaise_ = false;
+        event_.listeners_.clear();
+      }
+    }
+    RaiseScope(const RaiseScope&) = delete;
+    RaiseScope& operator=(const RaiseScope&) = delete;
+
+  private:
+    Event& event_;
+  };
+
   std::deque<Listener> listeners_;
   int raising_ = 0;
   bool clearAfterRaise_ = false;

@@ -51,21 +51,6 @@ void Input::queueBackKey() { queue_.push_back({EventKind::BackKey, {}}); }
 
 void Input::queueTouch(int fingerId, TouchPhase phase, Vec2 screen) {
   queue_.push_back({EventKind::Touch, screen, fingerId, phase});
-  // The pointer follows the first finger down, decided as the events arrive.
-  if (phase == TouchPhase::Began) {
-    if (!pointerFinger_) {
-      pointerFinger_ = fingerId;
-      queuePointerDown(screen);
-    }
-    return;
-  }
-  if (pointerFinger_ != fingerId) return;
-  if (isEnd(phase)) {
-    pointerFinger_.reset();
-    queuePointerUp(screen);
-  } else {
-    queuePointerMove(screen);
-  }
 }
 
 // ---- The input pass ----
@@ -84,16 +69,17 @@ void Input::beginFrame(World& world) {
 void Input::apply(World& world, const QueuedEvent& event) {
   switch (event.kind) {
     case EventKind::PointerMove:
-      pointerMove(event.position);
+      mouseMove(event.position);
       break;
     case EventKind::PointerDown:
-      pointerDown(world, event.position);
+      mouseDown(world, event.position);
       break;
     case EventKind::PointerUp:
-      pointerUp(world, event.position);
+      mouseUp(world, event.position);
       break;
     case EventKind::Touch:
       applyTouch(event);
+      fingerDrivesPointer(world, event);
       break;
     case EventKind::BackKey:
       backKeyDown_ = true;
@@ -103,15 +89,52 @@ void Input::apply(World& world, const QueuedEvent& event) {
 
 // ---- The pointer ----
 
+// The mouse moves the pointer unless a finger holds it.
+void Input::mouseMove(Vec2 screen) {
+  if (!heldBy(PointerHolder::Kind::Finger)) pointerMove(screen);
+}
+
+void Input::mouseDown(World& world, Vec2 screen) {
+  if (heldBy(PointerHolder::Kind::Nobody)) {
+    pointerDown(world, {PointerHolder::Kind::Mouse}, screen);
+  } else if (heldBy(PointerHolder::Kind::Mouse)) {
+    pointerMove(screen);  // a second down of a held button is not a second press
+  }
+}
+
+void Input::mouseUp(World& world, Vec2 screen) {
+  if (heldBy(PointerHolder::Kind::Mouse)) {
+    pointerUp(world, screen);
+  } else if (heldBy(PointerHolder::Kind::Nobody)) {
+    pointerMove(screen);
+  }
+}
+
+void Input::fingerDrivesPointer(World& world, const QueuedEvent& event) {
+  const bool holds = heldByFinger(event.fingerId);
+  if (event.phase == TouchPhase::Began && heldBy(PointerHolder::Kind::Nobody)) {
+    pointerDown(world, {PointerHolder::Kind::Finger, event.fingerId}, event.position);
+  } else if (!holds) {
+    return;  // another source holds the pointer: this finger is a touch and no more
+  } else if (isEnd(event.phase)) {
+    pointerUp(world, event.position);
+  } else {
+    pointerMove(event.position);  // also a repeated begin of the holding finger
+  }
+}
+
+bool Input::heldByFinger(int fingerId) const {
+  return heldBy(PointerHolder::Kind::Finger) && holder_.fingerId == fingerId;
+}
+
 void Input::pointerMove(Vec2 screen) {
   pointerPosition_ = screen;
   if (ScrollBar* bar = draggedBar_.get()) bar->dragTo(screen);  // set only while the pointer is held
 }
 
-void Input::pointerDown(World& world, Vec2 screen) {
+void Input::pointerDown(World& world, PointerHolder holder, Vec2 screen) {
   pointerPosition_ = screen;
-  if (held_) return;  // already down through another source: not a second press
-  held_ = true;
+  holder_ = holder;
   pressedThisFrame_ = true;
   pressCollider(world);
   pressUi(world);
@@ -119,8 +142,7 @@ void Input::pointerDown(World& world, Vec2 screen) {
 
 void Input::pointerUp(World& world, Vec2 screen) {
   pointerPosition_ = screen;
-  if (!held_) return;
-  held_ = false;
+  holder_ = {};
   releasedThisFrame_ = true;
   releaseCollider();
   releaseUi(world);

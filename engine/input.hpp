@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,9 +32,12 @@ struct Touch {
 // of every frame, applies them in order. Every event counts, so a press and a release queued for
 // one frame both happen in it.
 //
-// The pointer is the mouse's primary button or the first finger down: a touch Began presses the
-// pointer, Moved moves it, Ended or Canceled releases it (a second finger leaves the pointer
-// alone, and so does a mouse press while a finger holds it). The mouse creates no touch.
+// The pointer is held by one source at a time: the mouse's primary button, or the finger that
+// went down while the pointer was free (its Began presses the pointer, Moved moves it, Ended or
+// Canceled releases it). Only the source that holds the pointer moves and releases it: a finger
+// that goes down while the pointer is held is a touch and nothing more, and the mouse leaves a
+// finger's hold alone (its moves, presses and releases change nothing then). Once the holder
+// lets go, the next mouse press or finger down takes the pointer. The mouse creates no touch.
 //
 // What the pointer does:
 // - Press: the topmost collider under the pointer (the screen point through the main camera,
@@ -72,7 +74,7 @@ public:
 
   // ---- Reading, during a frame ----
   [[nodiscard]] Vec2 pointerPosition() const { return pointerPosition_; }
-  [[nodiscard]] bool pointerHeld() const { return held_; }
+  [[nodiscard]] bool pointerHeld() const { return holder_.kind != PointerHolder::Kind::Nobody; }
   [[nodiscard]] bool pointerPressedThisFrame() const { return pressedThisFrame_; }
   [[nodiscard]] bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
 
@@ -98,8 +100,21 @@ private:
     TouchPhase phase = TouchPhase::Began;
   };
 
+  // Who holds the pointer down.
+  struct PointerHolder {
+    enum class Kind : std::uint8_t { Nobody, Mouse, Finger };
+    Kind kind = Kind::Nobody;
+    int fingerId = 0;  // for a finger
+  };
+
   void apply(World& world, const QueuedEvent& event);
-  void pointerDown(World& world, Vec2 screen);
+  void mouseMove(Vec2 screen);
+  void mouseDown(World& world, Vec2 screen);
+  void mouseUp(World& world, Vec2 screen);
+  void fingerDrivesPointer(World& world, const QueuedEvent& event);
+  [[nodiscard]] bool heldBy(PointerHolder::Kind kind) const { return holder_.kind == kind; }
+  [[nodiscard]] bool heldByFinger(int fingerId) const;
+  void pointerDown(World& world, PointerHolder holder, Vec2 screen);
   void pointerUp(World& world, Vec2 screen);
   void pointerMove(Vec2 screen);
   void pressCollider(World& world);
@@ -120,12 +135,11 @@ private:
 
   std::vector<QueuedEvent> queue_;     // arrived since the last input pass
   std::vector<QueuedEvent> applying_;  // being applied now
-  std::optional<int> pointerFinger_;   // the finger that drives the pointer, as queued
+  PointerHolder holder_;
 
   std::vector<Touch> touches_;
   std::vector<HeldEnd> heldEnds_;  // one per touch, at the same index
   Vec2 pointerPosition_;
-  bool held_ = false;
   bool pressedThisFrame_ = false;
   bool releasedThisFrame_ = false;
   bool backKeyDown_ = false;

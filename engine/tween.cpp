@@ -17,6 +17,9 @@ constexpr float kTimeTolerance = 1e-5f;
 
 Vec3 lerp(Vec3 from, Vec3 to, float share) { return from + (to - from) * share; }
 
+// A tween belongs to its object: one marked for destruction counts as gone.
+bool alive(const GameObject* object) { return object && !object->pendingDestroy(); }
+
 // One callback's error is logged and stays its own: the other tweens of the frame go on.
 void runCompletion(const std::function<void()>& onComplete) {
   if (onComplete) runGuarded("tween completion", onComplete);
@@ -82,14 +85,19 @@ bool Tweens::isRunning(TweenId id) const {
 }
 
 void Tweens::advance(World&, float deltaTime) {
-  if (deltaTime <= 0.0f) return;  // frozen game time holds every tween where it is
+  if (!(deltaTime > 0.0f)) {
+    // Frozen game time holds every tween where it is; the ended ones and those of destroyed
+    // objects still go, so their callbacks (and what those hold) are let go now.
+    sweepEnded();
+    return;
+  }
   // Callbacks may start tweens (which may grow the list) or cancel them: walk by index over the
   // tweens that existed when the pass began, and never hold a reference across a callback.
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (tweens_[i].ended) continue;
     GameObject* object = tweens_[i].object.get();
-    if (!object || object->pendingDestroy()) {
+    if (!alive(object)) {
       tweens_[i].ended = true;
       continue;
     }
@@ -99,6 +107,10 @@ void Tweens::advance(World&, float deltaTime) {
     runCompletion(onComplete);
   }
   std::erase_if(tweens_, [](const Tween& tween) { return tween.ended; });
+}
+
+void Tweens::sweepEnded() {
+  std::erase_if(tweens_, [](const Tween& tween) { return tween.ended || !alive(tween.object.get()); });
 }
 
 bool Tweens::step(Tween& tween, GameObject& object, float deltaTime) {

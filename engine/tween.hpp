@@ -35,8 +35,9 @@ using TweenId = std::uint64_t;
 //   placed elsewhere right after its tween was started glides from where it was placed.
 // - A duration of 0 (or less) lands on the target at the tween's first advance.
 // - A tween belongs to its object: when the object is destroyed (or marked for destruction) the
-//   tween ends without its callback. An inactive object's tweens go on; its transform is plain
-//   data, and the completion still comes.
+//   tween ends without its callback, also while game time is frozen, and lets the callback go.
+//   An inactive object's tweens go on; its transform is plain data, and the completion still
+//   comes.
 // - A new move of an object replaces the move already running on it, a new scale its running
 //   scale; the replaced tween ends without its callback, so two tweens never fight over one value.
 // - Callbacks may start and cancel tweens; tweens started during an advance first advance in the
@@ -78,6 +79,8 @@ private:
               std::function<void()> onComplete);
   // Moves the tween on by `deltaTime`; true when it has reached its end.
   static bool step(Tween& tween, GameObject& object, float deltaTime);
+  // Drops the ended tweens and those of destroyed objects, callbacks unrun.
+  void sweepEnded();
   static void apply(const Tween& tween, GameObject& object, Vec3 value);
 
   std::vector<Tween> tweens_;  // in the order they were started

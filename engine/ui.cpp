@@ -40,13 +40,24 @@ void forEachInCanvas(GameObject& object, const GameObject& canvasObject, Visit& 
   for (GameObject* child : object.children()) forEachInCanvas(*child, canvasObject, visit);
 }
 
-// Calls visit(canvas object, canvas) for every active, enabled canvas, in creation order.
+// A canvas inside a switched-off canvas is hidden with it, however deep it lies.
+bool insideSwitchedOffCanvas(const GameObject& canvasObject) {
+  for (const GameObject* above = canvasObject.parent(); above; above = above->parent()) {
+    const Canvas* canvas = above->getBehaviour<Canvas>();
+    if (canvas && !canvas->enabled()) return true;
+  }
+  return false;
+}
+
+// Calls visit(canvas object, canvas) for every shown canvas (active, enabled, inside no
+// switched-off canvas), in creation order. The draw list and the hit test both walk this, so
+// what is not drawn cannot be clicked.
 template <class Visit>
 void forEachCanvas(const World& world, Visit&& visit) {
   for (const auto& object : world.objects()) {
     if (object->pendingDestroy()) continue;
     const Canvas* canvas = object->getBehaviour<Canvas>();
-    if (canvas && canvas->isActiveAndEnabled()) visit(*object, *canvas);
+    if (canvas && canvas->isActiveAndEnabled() && !insideSwitchedOffCanvas(*object)) visit(*object, *canvas);
   }
 }
 

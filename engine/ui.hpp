@@ -36,7 +36,7 @@ class World;
 // lies over the world's sprites.
 
 // Marks its object as the root of a screen-space user interface. Switching the canvas off hides
-// everything under it and takes it out of hit tests.
+// everything under it, canvases inside it at any depth included, and takes it out of hit tests.
 class Canvas final : public Behaviour {
 public:
   static constexpr Vec2 kReferenceResolution = kScreenSize;
@@ -149,13 +149,14 @@ struct UiDrawItem {
 };
 
 // The images and texts a frontend draws this frame, back to front (in the drawing order above):
-// those enabled on active objects, not being destroyed, under an active, enabled canvas. Fills
-// the caller's vector (cleared first), so a frontend that keeps it allocates nothing.
+// those enabled on active objects, not being destroyed, under an active, enabled canvas that lies
+// inside no switched-off canvas. Fills the caller's vector (cleared first), so a frontend that
+// keeps it allocates nothing.
 void collectUiDrawList(const World& world, std::vector<UiDrawItem>& out);
 
-// The object of the topmost raycast-target image, enabled on an active object under an active,
-// enabled canvas, whose rectangle holds the screen point (edges included); nullptr when the
-// point is over no such image. The topmost is the last one in drawing order.
+// The object of the topmost raycast-target image, enabled on an active object under a canvas
+// that the draw list shows, whose rectangle holds the screen point (edges included); nullptr
+// when the point is over no such image. The topmost is the last one in drawing order.
 [[nodiscard]] GameObject* uiHitTest(const World& world, Vec2 screenPixels);
 
 // The nearest active, enabled T on `object` or above it; nullptr when there is none. A hit on an

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,57 @@ TEST_F(AnimatorTest, MissingTrackObjectIsLeftOutWithOneLine) {
   world.step(0.5f);
   EXPECT_TRUE(support::logged("Tail"));
   EXPECT_NEAR(bodyX(), 2.0f, kNear);
+}
+
+TEST_F(AnimatorTest, ThrowingEventIsLoggedAndTheRestOfThePassGoesOn) {
+  auto clip = std::make_shared<AnimationClip>(1.0f, false);
+  clip->position("Body", {{0.0f, {0.0f, 0.0f, 0.0f}}, {1.0f, {10.0f, 0.0f, 0.0f}}});
+  clip->event(0.25f, [] { throw std::runtime_error("lost sticker"); });
+  clip->event(0.25f, [this] { events.emplace_back("same time"); });
+  clip->event(0.75f, [this] { events.emplace_back("later"); });
+  animator.addState("Wave", clip);
+  animator.play("Wave");
+  step();
+  world.step(0.5f);
+  EXPECT_EQ(events, (std::vector<std::string>{"same time"}));
+  EXPECT_NEAR(bodyX(), 5.0f, kNear) << "the pose of the frame is still written";
+  EXPECT_TRUE(support::logged("clip event failed: lost sticker"));
+  world.step(0.5f);
+  EXPECT_EQ(events, (std::vector<std::string>{"same time", "later"}));
+}
+
+// A sum of the playhead and the frame that rounds up to the clip's length wraps the clip; the
+// start of the next pass must not come out below 0 and run the event at 0 a second time.
+TEST_F(AnimatorTest, WrapOnARoundedSumRunsTheStartEventOnce) {
+  animator.play("Walk");
+  step();
+  world.step(1.0f - std::ldexp(1.0f, -24));  // the float just below the loop point
+  events.clear();
+  world.step(std::ldexp(1.0f, -25));  // half a step of the float: the sum rounds to 1
+  EXPECT_EQ(events, (std::vector<std::string>{"end", "step"}));
+  EXPECT_GE(animator.stateTime(), 0.0f);
+  events.clear();
+  world.step(0.1f);
+  EXPECT_TRUE(events.empty());
+}
+
+// A huge frame (a clock that jumped) skips the surplus passes and leaves a sound playhead, also
+// when the time scale lifts it past the largest float.
+TEST_F(AnimatorTest, HugeFrameEndsWithAFinitePlayhead) {
+  animator.play("Walk");
+  step();
+  for (const float timeScale : {1.0f, 1e30f}) {
+    world.setTimeScale(timeScale);
+    events.clear();
+    world.step(1e30f);
+    EXPECT_TRUE(std::isfinite(animator.stateTime())) << "time scale " << timeScale;
+    EXPECT_GE(animator.stateTime(), 0.0f);
+    EXPECT_LT(animator.stateTime(), 1.0f);
+    EXPECT_LE(events.size(), 3u * 16u + 1u) << "no more than the capped passes' events";
+    world.setTimeScale(1.0f);
+    world.step(0.25f);
+    EXPECT_TRUE(std::isfinite(bodyX()));
+  }
 }
 
 }  // namespace

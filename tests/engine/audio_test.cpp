@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <functional>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio.hpp"
@@ -135,8 +139,94 @@ TEST_F(AudioTest, SwitchingOffDeactivatingOrDestroyingStopsIt) {
   EXPECT_TRUE(support::logged("cannot play"));
 }
 
+TEST_F(AudioTest, VolumeIsClampedAndOneThatIsNotAFiniteNumberIsRefused) {
+  source.setClip(line);
+  source.play();
+  source.setVolume(-0.5f);
+  EXPECT_EQ(source.volume(), 0.0f);
+  source.setVolume(0.25f);
+  for (const float broken : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity()}) {
+    support::clearLoggedLines();
+    source.setVolume(broken);
+    EXPECT_EQ(source.volume(), 0.25f) << broken;
+    const auto& lines = support::loggedLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("not a finite number") != std::string::npos; }),
+              1)
+        << broken;
+  }
+  EXPECT_EQ(audio.calls, (std::vector<std::string>{"start goodbye 1.000000", "volume 0.000000", "volume 0.250000"}));
+}
+
+// Runs a piece of scene code once, in the update pass of the next frame.
+class RunsInAFrame final : public engine::Behaviour {
+public:
+  explicit RunsInAFrame(std::function<void()> body) : body_(std::move(body)) {}
+
+protected:
+  void onUpdate() override {
+    if (body_) std::exchange(body_, {})();
+  }
+
+private:
+  std::function<void()> body_;
+};
+
+// A source made in a frame (or between frames) joins the scene when the frame ends; what was done
+// to it before then decides whether it ever sounds.
+TEST_F(AudioTest, PlayAskedBeforeTheSourceJoinsHoldsOnlyIfItJoinsSwitchedOn) {
+  struct Case {
+    const char* what;
+    bool inAFrame;
+    void (*beforeJoining)(GameObject&, AudioSource&);
+    void (*later)(GameObject&, AudioSource&);
+    bool sounds;
+  };
+  const auto nothing = [](GameObject&, AudioSource&) {};
+  const auto switchOff = [](GameObject&, AudioSource& s) { s.setEnabled(false); };
+  const auto switchOn = [](GameObject&, AudioSource& s) { s.setEnabled(true); };
+  const auto deactivate = [](GameObject& o, AudioSource&) { o.setActive(false); };
+  const auto activate = [](GameObject& o, AudioSource&) { o.setActive(true); };
+  const Case cases[] = {
+      {"left alone, between frames", false, nothing, nothing, true},
+      {"left alone, in a frame", true, nothing, nothing, true},
+      {"switched off, between frames", false, switchOff, switchOn, false},
+      {"switched off, in a frame", true, switchOff, switchOn, false},
+      {"deactivated, between frames", false, deactivate, activate, false},
+      {"deactivated, in a frame", true, deactivate, activate, false},
+  };
+  for (const Case& c : cases) {
+    audio.calls.clear();
+    GameObject* speaker = nullptr;
+    AudioSource* sound = nullptr;
+    auto makeAndPlay = [&] {
+      speaker = &world.createObject("Speaker");
+      sound = &speaker->addBehaviour<AudioSource>();
+      sound->setClip(line);
+      sound->play();
+      EXPECT_TRUE(sound->isPlaying()) << c.what << ": asked for, waiting to join";
+      c.beforeJoining(*speaker, *sound);
+    };
+    if (c.inAFrame) {
+      object.addBehaviour<RunsInAFrame>(makeAndPlay);
+      world.settle();
+    } else {
+      makeAndPlay();
+    }
+    world.step(kFrame);
+    c.later(*speaker, *sound);
+    world.step(kFrame);
+    EXPECT_EQ(sound->isPlaying(), c.sounds) << c.what;
+    EXPECT_EQ(audio.calls, c.sounds ? std::vector<std::string>{"start goodbye 1.000000"} : std::vector<std::string>{})
+        << c.what;
+    world.destroy(*speaker);
+    world.step(kFrame);
+  }
+}
+
 // An object that a destroy hook creates under its dying parent is dropped without hooks; a sound
-// it started must still end.
+// it asked for must never reach the device.
 class EchoOnDestroy final : public engine::Behaviour {
 public:
   explicit EchoOnDestroy(engine::AudioClipRef clip) : clip_(std::move(clip)) {}
@@ -153,13 +243,26 @@ private:
   engine::AudioClipRef clip_;
 };
 
-TEST_F(AudioTest, SourceFreedWithoutItsHooksStillSilencesTheBackend) {
+TEST_F(AudioTest, SourceDroppedBeforeItJoinsNeverSounds) {
   GameObject& dying = world.createObject("Panel");
   dying.addBehaviour<EchoOnDestroy>(line);
   world.settle();
   world.destroy(dying);
   world.settle();
-  EXPECT_EQ(audio.calls, (std::vector<std::string>{"start goodbye 1.000000", "stop"}));
+  EXPECT_TRUE(audio.calls.empty());
+}
+
+// Tearing the world down runs no hooks; the backend outlives it and must not sound on.
+TEST_F(AudioTest, TearingTheWorldDownSilencesTheBackend) {
+  RecordingAudio device;
+  {
+    engine::World other{engine::WorldServices{&store, nullptr, &device}};
+    AudioSource& music = other.createObject("Music").addBehaviour<AudioSource>();
+    other.settle();
+    music.setClip(line);
+    music.play();
+  }
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"start goodbye 1.000000", "stop"}));
 }
 
 }  // namespace

@@ -250,6 +250,43 @@ TEST_F(InputTest, TheFirstFingerDrivesThePointerAndTheMouseMakesNoTouch) {
   EXPECT_FALSE(input.pointerHeld()) << "it went down while another finger drove the pointer";
 }
 
+// The pointer belongs to the source that pressed it until that source lets go: a finger and the
+// mouse never release each other's press.
+TEST_F(InputTest, TheSourceThatHoldsThePointerIsTheOneThatReleasesIt) {
+  pressable("item", {});
+  settle();
+
+  input.queueTouch(1, TouchPhase::Began, screenAt(0.0f, 0.0f));
+  step();
+  tap(screenAt(4.0f, 0.0f));  // the mouse, while the finger holds the pointer
+  EXPECT_EQ(journal, (Journal{"item.press"}));
+  EXPECT_TRUE(input.pointerHeld());
+  EXPECT_EQ(input.pointerPosition(), screenAt(0.0f, 0.0f)) << "the mouse does not move a finger's pointer";
+  input.queueTouch(1, TouchPhase::Ended, screenAt(0.0f, 0.0f));
+  step();
+  EXPECT_EQ(journal, (Journal{"item.press", "item.release"})) << "the finger's own end releases";
+  EXPECT_FALSE(input.pointerHeld());
+
+  journal.clear();
+  input.queuePointerDown(screenAt(0.0f, 0.0f));
+  step();
+  input.queueTouch(2, TouchPhase::Began, screenAt(4.0f, 0.0f));
+  input.queueTouch(2, TouchPhase::Ended, screenAt(4.0f, 0.0f));
+  step();
+  EXPECT_EQ(journal, (Journal{"item.press"}));
+  EXPECT_TRUE(input.pointerHeld()) << "a finger leaves the mouse's hold alone";
+  EXPECT_EQ(input.touchCount(), 1) << "the finger is still a touch";
+  input.queuePointerUp(screenAt(0.0f, 0.0f));
+  step();
+  EXPECT_EQ(journal, (Journal{"item.press", "item.release"}));
+
+  journal.clear();
+  input.queueTouch(3, TouchPhase::Began, screenAt(0.0f, 0.0f));
+  input.queueTouch(3, TouchPhase::Ended, screenAt(0.0f, 0.0f));
+  step();
+  EXPECT_EQ(journal, (Journal{"item.press", "item.release"})) << "with the mouse up, a finger takes the pointer again";
+}
+
 TEST_F(InputTest, TouchOutOfRangeReadsAsCanceled) {
   const Touch& none = input.touch(0);
   EXPECT_EQ(none.fingerId, -1);

@@ -1,5 +1,6 @@
 #include <array>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/event.hpp"
@@ -56,6 +57,18 @@ TEST(Event, ListenersMayAttachOrClearWhileTheyRun) {
   clearing.raise();
   EXPECT_EQ(second, 0) << "a clear stops the raise after the listener that asked for it";
   EXPECT_EQ(clearing.listenerCount(), 0u);
+}
+
+TEST(Event, AThrowingListenerLeavesTheEventUsable) {
+  engine::Event<> event;
+  int runs = 0;
+  event.addListener([] { throw std::runtime_error("lost sticker"); });
+  EXPECT_THROW(event.raise(), std::runtime_error);
+  event.clear();
+  EXPECT_EQ(event.listenerCount(), 0u) << "the clear after a failed raise takes effect at once";
+  event.addListener([&] { ++runs; });
+  event.raise();
+  EXPECT_EQ(runs, 1);
 }
 
 TEST(RecordingDevice, RecordsWhatTheGameAsked) {

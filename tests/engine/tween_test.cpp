@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -138,6 +139,20 @@ TEST_F(TweenTest, DestroyedObjectEndsItsTweenWithoutTheCallback) {
   EXPECT_FALSE(tweens.isRunning(id));
   advance(1.0f);  // freed: nothing touches it (the sanitizers would see it)
   EXPECT_EQ(completions, 0);
+}
+
+// The quit confirmation freezes game time; a piece destroyed meanwhile must let go of its tween
+// and of what the callback holds.
+TEST_F(TweenTest, DestroyedObjectEndsItsTweenAlsoWhileTimeIsFrozen) {
+  auto held = std::make_shared<int>(0);
+  const std::weak_ptr<int> watch = held;
+  const engine::TweenId id = tweens.move(piece, {10.0f, 0.0f, 0.0f}, 1.0f, Ease::Linear, [held] { ++*held; });
+  held.reset();
+  world.setTimeScale(0.0f);
+  world.destroy(piece);
+  step();
+  EXPECT_FALSE(tweens.isRunning(id));
+  EXPECT_TRUE(watch.expired()) << "the callback and its captures are gone";
 }
 
 TEST_F(TweenTest, InactiveObjectKeepsTweening) {

@@ -115,6 +115,36 @@ TEST_F(UiTest, DrawListFollowsCanvasOrderThenHierarchy) {
   EXPECT_EQ(items.front().screenRect, (Rect{910.0f, 490.0f, 100.0f, 100.0f}));
 }
 
+TEST_F(UiTest, SwitchingACanvasOffHidesTheCanvasesInsideIt) {
+  GameObject& outer = canvas("Outer");
+  GameObject& panel = element("Panel", outer, {-400.0f, 0.0f, 0.0f});
+  GameObject& middle = make("Middle", &panel);
+  middle.addBehaviour<Canvas>(4);
+  element("Card", middle, {});
+  GameObject& inner = make("Inner", &middle);
+  inner.addBehaviour<Canvas>(8);
+  element("Sticker", inner, {400.0f, 0.0f, 0.0f});
+  settle();
+  auto drawn = [this] {
+    std::vector<engine::UiDrawItem> items;
+    engine::collectUiDrawList(world, items);
+    std::vector<std::string> names;
+    for (const auto& item : items) names.push_back(item.image->gameObject().name());
+    return names;
+  };
+  ASSERT_EQ(drawn(), (std::vector<std::string>{"Panel", "Card", "Sticker"}));
+
+  outer.getBehaviour<Canvas>()->setEnabled(false);
+  EXPECT_TRUE(drawn().empty());
+  EXPECT_EQ(hitName({960.0f, 540.0f}), "none");
+  EXPECT_EQ(hitName({1360.0f, 540.0f}), "none");
+
+  outer.getBehaviour<Canvas>()->setEnabled(true);
+  middle.getBehaviour<Canvas>()->setEnabled(false);
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"Panel"})) << "a canvas two levels down is hidden too";
+  EXPECT_EQ(hitName({1360.0f, 540.0f}), "none");
+}
+
 TEST_F(UiTest, ButtonClickRunsListenersThatCarryTheirArguments) {
   GameObject& root = canvas("Canvas");
   Button& button = element("Level", root, {}).addBehaviour<Button>();

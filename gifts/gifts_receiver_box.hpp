@@ -3,16 +3,38 @@
 #include <string_view>
 
 #include "engine/behaviour.hpp"
+#include "engine/game_object.hpp"
+#include "engine/handle.hpp"
+#include "engine/routine.hpp"
 
 namespace gifts {
 
-// The gift receiver that lives for the whole run (tag "Gifts"). Fields and the start-up come with
-// the gifts behaviours; the three operations below are what the episodes and the cubby call.
+// The gift receiver that lives for the whole run (tag "Gifts"). It is created in the entry scene,
+// keeps its object across every later load and hands over to the first-launch scene half a second
+// later. It carries the gift-box overlay and the cubby canvas from scene to scene: the episodes ask
+// it for a gift box, the gift boxes and the episodes' cubby button open the cubby through it, and
+// the cubby's walk-out closes it again.
 class GiftsReceiverBox final : public engine::Behaviour {
 public:
+  // The cubby canvas; the same object carries the rotating voice-clip player.
+  engine::Handle<engine::GameObject> mainCanvas;
+  // The gift-box overlay; it carries the gift picking, whose two gift boxes are its children.
+  engine::Handle<engine::GameObject> gifts;
+
+  // Grants a gift for the episode with this code: props once its six-item box is due, vehicles
+  // before. Fills and shows the two boxes.
   void OpenGiftBoxes(std::string_view fromCategory);
+  // Shows the cubby canvas and plays its next voice clip.
   void OpeningCubbyPanel();
+  // Hides the cubby and the overlay and refreshes whichever scene lies underneath: the home page
+  // or an episode's character presenter.
   void OnBack();
+
+protected:
+  void onCreate() override;
+
+private:
+  engine::Routine WaitAndLoad();
 };
 
 }  // namespace gifts

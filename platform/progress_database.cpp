@@ -6,9 +6,6 @@
 #include <limits>
 #include <utility>
 
-#include "engine/log.hpp"
-#include "platform/store_files.hpp"
-
 namespace platform {
 namespace {
 
@@ -18,7 +15,7 @@ namespace fs = std::filesystem;
 // is left alone.
 constexpr std::int64_t kSchemaVersion = 1;
 
-// How long a step waits for another connection (a second copy of the game) before giving up.
+// How long a step waits for another connection to the file before giving up.
 constexpr int kBusyTimeoutMs = 1000;
 
 // The kind column: which of the three types the value column holds.
@@ -35,14 +32,17 @@ constexpr const char* kUpsert =
     "INSERT INTO progress(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 
-std::string schemaScript() {
+// Run inside a transaction of the caller's, so that the table and the version land together.
+std::string createSchema() {
   return fmt::format(
-      "BEGIN IMMEDIATE;"
       "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL);"
-      "PRAGMA user_version = {};"
-      "COMMIT;",
+      "PRAGMA user_version = {};",
       kSchemaVersion);
 }
+
+constexpr const char* kForeignFile = "its file belongs to another program";
+constexpr const char* kCannotOpen = "its file cannot be opened";
+constexpr const char* kNotDurable = "its file cannot be written safely";
 
 bool isBusy(int result) {
   const int primary = result & 0xff;
@@ -111,14 +111,14 @@ void salvageRows(sqlite3* db, engine::StoreMap& found) {
   }
 }
 
-enum class Check { Sound, Damaged, Busy };
-
-Check quickCheck(sqlite3* db) {
+// SQLITE_OK when the check passed, SQLITE_CORRUPT when it found damage, else the error that kept
+// it from running to the end.
+int quickCheck(sqlite3* db) {
   const sqlite::Statement check = sqlite::prepare(db, "PRAGMA quick_check");
-  if (!check) return isBusy(sqlite3_errcode(db)) ? Check::Busy : Check::Damaged;
+  if (!check) return sqlite3_extended_errcode(db);
   const int result = sqlite3_step(check.get());
-  if (result == SQLITE_ROW) return sqlite::columnBytes(check.get(), 0) == "ok" ? Check::Sound : Check::Damaged;
-  return isBusy(result) ? Check::Busy : Check::Damaged;
+  if (result != SQLITE_ROW) return result;
+  return sqlite::columnBytes(check.get(), 0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
 }
 
 // Write-ahead logging with a full sync at every commit: a commit that returned survives a power
@@ -132,35 +132,101 @@ bool makeDurable(sqlite3* db) {
   return sync == kFull || sync == kExtra;
 }
 
-void logUnreadable(std::size_t unreadable) {
-  if (unreadable > 0) engine::debugLog(fmt::format("progress store: {} saved entries could not be read", unreadable));
+int bindRow(sqlite3_stmt* upsert, std::string_view key, const engine::StoreValue& value) {
+  int result = sqlite::bindText(upsert, 1, key);
+  if (result != SQLITE_OK) return result;
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    result = sqlite3_bind_int64(upsert, 2, static_cast<std::int64_t>(Kind::String));
+    return result == SQLITE_OK ? sqlite::bindText(upsert, 3, *text) : result;
+  }
+  if (const auto* number = std::get_if<std::int32_t>(&value)) {
+    result = sqlite3_bind_int64(upsert, 2, static_cast<std::int64_t>(Kind::Int));
+    return result == SQLITE_OK ? sqlite3_bind_int64(upsert, 3, *number) : result;
+  }
+  result = sqlite3_bind_int64(upsert, 2, static_cast<std::int64_t>(Kind::Float));
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(std::get<float>(value));
+  return result == SQLITE_OK ? sqlite3_bind_int64(upsert, 3, bits) : result;
 }
 
-ProgressDatabase::Health checkAndLoad(sqlite3* db, engine::StoreMap& values) {
-  using Health = ProgressDatabase::Health;
-  switch (quickCheck(db)) {
-    case Check::Sound:
-      break;
-    case Check::Busy:
-      return Health::Refused;
-    case Check::Damaged:
-      return Health::Damaged;
+bool insertRows(sqlite3* db, const engine::StoreMap& rows) {
+  const sqlite::Statement insert = sqlite::prepare(db, kUpsert);
+  if (!insert) return false;
+  for (const auto& [key, value] : rows) {
+    if (bindRow(insert.get(), key, value) != SQLITE_OK || sqlite::runOnce(insert.get()) != SQLITE_OK) return false;
   }
+  return true;
+}
+
+bool isRegularFile(const fs::path& file) {
+  std::error_code error;
+  return fs::is_regular_file(fs::status(file, error));
+}
+
+// A complete store file under a scratch name: table, version and rows in one transaction, synced.
+bool buildStore(const fs::path& scratch, const engine::StoreMap& rows) {
+  removeScratch(scratch);
+  if (!createPrivateFile(scratch)) return false;
+  bool built = false;
+  {
+    const sqlite::Database db = sqlite::open(scratch, SQLITE_OPEN_READWRITE);
+    built = db && sqlite::execute(db.get(), "PRAGMA synchronous = FULL") == SQLITE_OK &&
+            sqlite::execute(db.get(), "BEGIN IMMEDIATE") == SQLITE_OK &&
+            sqlite::execute(db.get(), createSchema().c_str()) == SQLITE_OK && insertRows(db.get(), rows) &&
+            sqlite::execute(db.get(), "COMMIT") == SQLITE_OK;
+  }  // closed here: everything is in the file and its rollback journal is gone
+  if (built && syncFile(scratch)) return true;
+  removeScratch(scratch);
+  return false;
+}
+
+struct Verdict {
+  ProgressDatabase::Health health;
+  std::string refusal;
+};
+
+Verdict usable() { return {ProgressDatabase::Health::Usable, {}}; }
+Verdict damaged() { return {ProgressDatabase::Health::Damaged, {}}; }
+Verdict refused(std::string why) { return {ProgressDatabase::Health::Refused, std::move(why)}; }
+
+// Only a file that is itself broken counts as damaged. One that cannot be reached, read or locked
+// just now may well be whole, so it is left exactly as it is.
+Verdict failedWith(int result) {
+  if (sqlite::isDamage(result)) return damaged();
+  if (isBusy(result)) return refused("its file is locked by another program");
+  return refused(fmt::format("its file cannot be read ({})", sqlite3_errstr(result)));
+}
+
+// A version-0 file is an empty database that can become our store, unless it holds anything.
+Verdict checkEmptyDatabase(sqlite3* db) {
+  const std::optional<std::int64_t> objects = sqlite::queryInteger(db, "SELECT count(*) FROM sqlite_master");
+  if (!objects) return failedWith(sqlite3_extended_errcode(db));
+  return *objects == 0 ? usable() : refused(kForeignFile);
+}
+
+Verdict checkAndLoad(sqlite3* db, engine::StoreMap& values, std::size_t& unreadable) {
+  if (const int check = quickCheck(db); check != SQLITE_OK) return failedWith(check);
   const std::optional<std::int64_t> version = sqlite::queryInteger(db, "PRAGMA user_version");
-  if (!version || *version < 0) return Health::Damaged;
+  if (!version) return failedWith(sqlite3_extended_errcode(db));
+  if (*version < 0) return refused(kForeignFile);
   if (*version > kSchemaVersion) {
-    logUnreadable(readRows(db, values).unreadable);
-    return Health::Refused;
+    unreadable = readRows(db, values).unreadable;
+    return refused("its file comes from a newer version of the game");
   }
   if (*version == kSchemaVersion) {
     const RowsRead read = readRows(db, values);
-    logUnreadable(read.unreadable);
-    if (read.result != SQLITE_DONE) return Health::Damaged;
+    unreadable = read.unreadable;
+    // A table that cannot even be asked for our columns is another program's.
+    if ((read.result & 0xff) == SQLITE_ERROR) return refused(kForeignFile);
+    if (read.result != SQLITE_DONE) return failedWith(read.result);
+  } else if (Verdict empty = checkEmptyDatabase(db); empty.health != ProgressDatabase::Health::Usable) {
+    return empty;
   }
-  if (sqlite3_db_readonly(db, "main") != 0 || !makeDurable(db)) return Health::Refused;
-  // A sound database without our table (version 0) is no store of ours.
-  if (*version < kSchemaVersion && sqlite::execute(db, schemaScript().c_str()) != SQLITE_OK) return Health::Damaged;
-  return Health::Usable;
+  if (sqlite3_db_readonly(db, "main") != 0 || !makeDurable(db)) return refused(kNotDurable);
+  if (*version < kSchemaVersion) {
+    const std::string script = "BEGIN IMMEDIATE;" + createSchema() + "COMMIT;";
+    if (const int created = sqlite::execute(db, script.c_str()); created != SQLITE_OK) return failedWith(created);
+  }
+  return usable();
 }
 
 }  // namespace
@@ -174,42 +240,66 @@ ProgressDatabase::ProgressDatabase(sqlite::Database db, sqlite::Statement begin,
       rollback_(std::move(rollback)) {}
 
 StoreFileOpening ProgressDatabase::open(const fs::path& file, engine::StoreMap& values) {
+  // A folder, a pipe or a dangling link under the file's name is left alone: it is no store.
+  StoreFileOpening opening{Health::Refused, std::nullopt, kCannotOpen};
+  if (!isRegularFile(file)) return opening;
   std::error_code error;
   const std::uintmax_t size = fs::file_size(file, error);
+  if (error) return opening;
   // An empty file is no store: SQLite would take it for a new database and throw away the
   // write-ahead log beside it, which may be all that is left of the progress.
-  if (error || size == 0) return {Health::Damaged, std::nullopt};
+  if (size == 0) return {Health::Damaged, std::nullopt, {}};
 
-  sqlite::Database db = sqlite::open(file, SQLITE_OPEN_READWRITE);
-  if (!db) return {Health::Damaged, std::nullopt};
+  int result = SQLITE_OK;
+  sqlite::Database db = sqlite::open(file, SQLITE_OPEN_READWRITE, result);
+  if (!db) {
+    Verdict verdict = failedWith(result);
+    return {verdict.health, std::nullopt, std::move(verdict.refusal)};
+  }
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   // Until the file has passed its check, closing it must not fold the log into it.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  const Health health = checkAndLoad(db.get(), values);
-  if (health != Health::Usable) return {health, std::nullopt};
+  Verdict verdict = checkAndLoad(db.get(), values, opening.unreadable);
+  opening.health = verdict.health;
+  opening.refusal = std::move(verdict.refusal);
+  if (opening.health != Health::Usable) return opening;
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  std::optional<ProgressDatabase> database = prepareWrites(std::move(db));
-  if (!database) return {Health::Refused, std::nullopt};
-  return {Health::Usable, std::move(database)};
+  opening.database = prepareWrites(std::move(db));
+  if (!opening.database) {
+    opening.health = Health::Refused;
+    opening.refusal = kNotDurable;
+  }
+  return opening;
 }
 
-bool ProgressDatabase::create(const fs::path& file) {
-  const fs::path scratch = appendToName(file, ".new");
-  removeScratch(scratch);
-  if (!createPrivateFile(scratch)) return false;
-  bool built = false;
-  {
-    const sqlite::Database db = sqlite::open(scratch, SQLITE_OPEN_READWRITE);
-    built = db && sqlite::execute(db.get(), "PRAGMA synchronous = FULL") == SQLITE_OK &&
-            sqlite::execute(db.get(), schemaScript().c_str()) == SQLITE_OK;
-  }  // closed here: the schema is in the file and its rollback journal is gone
-  if (!built || !renameNoReplace(scratch, file)) {
-    removeScratch(scratch);
-    return false;
-  }
-  syncDirectory(file.parent_path());
-  return true;
+void ProgressDatabase::peek(const fs::path& file, engine::StoreMap& values) {
+  // Never a folder or a pipe, which would block the read-only open.
+  if (!isRegularFile(file)) return;
+  const sqlite::Database db = sqlite::open(file, SQLITE_OPEN_READONLY);
+  if (!db) return;
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  const std::optional<std::int64_t> version = sqlite::queryInteger(db.get(), "PRAGMA user_version");
+  if (version && *version >= kSchemaVersion) readRows(db.get(), values);
+}
+
+Replacement ProgressDatabase::replace(const fs::path& file, const engine::StoreMap& rows) {
+  const fs::path scratch = replacementName(file);
+  if (!buildStore(scratch, rows)) return Replacement::Failed;
+  const Replacement result = installReplacement(scratch, file);
+  // A stranded replacement holds what was salvaged: it stays for the next start to put in place.
+  if (result == Replacement::Failed) removeScratch(scratch);
+  return result;
+}
+
+fs::path ProgressDatabase::replacementName(const fs::path& file) { return appendToName(file, ".new"); }
+
+bool ProgressDatabase::isFinishedReplacement(const fs::path& file) {
+  // A build still under way, or cut short, has its rollback journal beside it.
+  if (!isRegularFile(file) || hasSidecars(file)) return false;
+  const sqlite::Database db = sqlite::open(file, SQLITE_OPEN_READONLY);
+  return db && quickCheck(db.get()) == SQLITE_OK &&
+         sqlite::queryInteger(db.get(), "PRAGMA user_version") == kSchemaVersion;
 }
 
 std::size_t ProgressDatabase::salvage(const fs::path& damaged, engine::StoreMap& values) {
@@ -244,28 +334,11 @@ int ProgressDatabase::commit(const engine::StoreMap& batch) {
 
 int ProgressDatabase::upsertAll(const engine::StoreMap& batch) {
   for (const auto& [key, value] : batch) {
-    int result = bindRow(key, value);
+    int result = bindRow(upsert_.get(), key, value);
     if (result == SQLITE_OK) result = sqlite::runOnce(upsert_.get());
     if (result != SQLITE_OK) return result;
   }
   return SQLITE_OK;
-}
-
-int ProgressDatabase::bindRow(std::string_view key, const engine::StoreValue& value) {
-  sqlite3_stmt* upsert = upsert_.get();
-  int result = sqlite::bindText(upsert, 1, key);
-  if (result != SQLITE_OK) return result;
-  if (const auto* text = std::get_if<std::string>(&value)) {
-    result = sqlite3_bind_int64(upsert, 2, static_cast<std::int64_t>(Kind::String));
-    return result == SQLITE_OK ? sqlite::bindText(upsert, 3, *text) : result;
-  }
-  if (const auto* number = std::get_if<std::int32_t>(&value)) {
-    result = sqlite3_bind_int64(upsert, 2, static_cast<std::int64_t>(Kind::Int));
-    return result == SQLITE_OK ? sqlite3_bind_int64(upsert, 3, *number) : result;
-  }
-  result = sqlite3_bind_int64(upsert, 2, static_cast<std::int64_t>(Kind::Float));
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(std::get<float>(value));
-  return result == SQLITE_OK ? sqlite3_bind_int64(upsert, 3, bits) : result;
 }
 
 void ProgressDatabase::rollBackIfOpen() {

@@ -2,13 +2,23 @@
 
 namespace platform::sqlite {
 
-Database open(const std::filesystem::path& file, int flags) {
+Database open(const std::filesystem::path& file, int flags, int& result) {
   sqlite3* raw = nullptr;
-  const int result = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+  result = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
   Database db(raw);  // SQLite hands out a handle even when opening fails; it must be closed either way
   if (result != SQLITE_OK) return nullptr;
   sqlite3_extended_result_codes(db.get(), 1);
   return db;
+}
+
+Database open(const std::filesystem::path& file, int flags) {
+  int result = SQLITE_OK;
+  return open(file, flags, result);
+}
+
+bool isDamage(int result) noexcept {
+  const int primary = result & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 Statement prepare(sqlite3* db, std::string_view sql) {

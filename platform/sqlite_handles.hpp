@@ -22,8 +22,13 @@ struct FinalizeStatement {
 using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-// Null when the file cannot be opened with these flags.
+// Null when the file cannot be opened with these flags; `result` tells why.
+[[nodiscard]] Database open(const std::filesystem::path& file, int flags, int& result);
 [[nodiscard]] Database open(const std::filesystem::path& file, int flags);
+
+// True for the results that mean the file itself is damaged (or no database at all), as opposed
+// to one that could not be reached, read or locked just now.
+[[nodiscard]] bool isDamage(int result) noexcept;
 
 // Null when the text does not compile against this database.
 [[nodiscard]] Statement prepare(sqlite3* db, std::string_view sql);

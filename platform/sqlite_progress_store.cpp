@@ -7,29 +7,58 @@
 #include <mutex>
 #include <optional>
 #include <stop_token>
-#include <system_error>
 #include <thread>
 #include <utility>
 
 #include "engine/log.hpp"
 #include "platform/progress_database.hpp"
-#include "platform/store_files.hpp"
 
 namespace platform {
+namespace {
+
+// A log line that cannot be written is dropped: logging must never take the progress down with it.
+template <typename... Args>
+void logQuietly(fmt::format_string<Args...> format, Args&&... args) noexcept {
+  try {
+    engine::debugLog(fmt::format(format, std::forward<Args>(args)...));
+  } catch (...) {
+  }
+}
+
+template <typename... Args>
+void logInMemory(fmt::format_string<Args...> reason, Args&&... args) noexcept {
+  try {
+    engine::debugLog(fmt::format("progress store: {}; progress is kept in memory for this run",
+                                 fmt::format(reason, std::forward<Args>(args)...)));
+  } catch (...) {
+  }
+}
+
+}  // namespace
 
 // Owns the database connection and the thread that commits on it. The frame loop only ever takes
-// the mutex to hand over a batch; the commit itself runs without it.
+// the mutex to hand over a batch; the commit itself, and any logging, run without it.
+//
+// After anything unexpected (an exception, in practice memory running out) the writer stops for
+// the rest of the run: what it had queued may then hold part of a frame, which must never reach
+// the file. The file keeps the whole frames it has, and the game goes on from memory.
 class SqliteProgressStore::Writer {
 public:
   explicit Writer(ProgressDatabase database)
-      : database_(std::move(database)), thread_([this](std::stop_token stop) { run(stop); }) {}
+      : database_(std::move(database)), thread_([this](std::stop_token ending) { run(ending); }) {}
 
-  // `frame` is the number of the frame that ends with these changes (0 for what the store carries
-  // over from a damaged file at start).
+  // `frame` is the number of the frame that ends with these changes. Throws only when the changes
+  // could not be queued, and saving has stopped by then.
   void handOver(engine::StoreMap&& changes, std::uint64_t frame) {
     const std::lock_guard lock(mutex_);
+    if (stopped_) return;
+    try {
+      queued_.mergeNewer(std::move(changes));
+    } catch (...) {
+      stopped_ = true;
+      throw;
+    }
     endedFrames_ = frame;
-    queued_.mergeNewer(std::move(changes));
     if (queued_.empty()) {
       if (!busy_) committedFrames_ = frame;  // nothing waits for the disk: every ended frame is on it
       return;
@@ -41,19 +70,43 @@ public:
 
   void flush() {
     std::unique_lock lock(mutex_);
-    if (queued_.empty() && !busy_) return;
+    if (stopped_ || (queued_.empty() && !busy_)) return;
     const std::uint64_t request = ++requested_;
     wake_.notify_one();
-    settled_.wait(lock, [&] { return served_ >= request || (queued_.empty() && !busy_); });
+    settled_.wait(lock, [&] { return stopped_ || served_ >= request || (queued_.empty() && !busy_); });
   }
 
+  // Saving ends for the rest of the run; logged once. Must be called without the mutex.
+  void stop() noexcept {
+    stopped_ = true;
+    try {
+      const std::lock_guard lock(mutex_);  // so that no waiter misses the change between check and wait
+    } catch (...) {
+    }
+    settled_.notify_all();
+    wake_.notify_all();
+    if (!stopLogged_.exchange(true)) {
+      logQuietly("progress store: saving has stopped after an unexpected failure; the game goes on from memory");
+    }
+  }
+
+  [[nodiscard]] bool stopped() const noexcept { return stopped_; }
   [[nodiscard]] std::uint64_t committedFrames() const noexcept { return committedFrames_; }
   [[nodiscard]] std::uint64_t commits() const noexcept { return commits_; }
 
 private:
-  void run(const std::stop_token& stop) {
+  void run(const std::stop_token& ending) noexcept {
+    try {
+      serve(ending);
+    } catch (...) {
+      stop();
+    }
+  }
+
+  void serve(const std::stop_token& ending) {
     std::unique_lock lock(mutex_);
-    while (wake_.wait(lock, stop, [&] { return requested_ > served_; })) {
+    while (wake_.wait(lock, ending, [&] { return stopped_ || requested_ > served_; })) {
+      if (stopped_) return;
       const std::uint64_t serving = requested_;
       if (queued_.empty()) {
         served_ = serving;
@@ -67,12 +120,17 @@ private:
       const int result = database_.commit(batch);
       lock.lock();
       busy_ = false;
-      served_ = serving;
       if (result == SQLITE_OK) {
         recordCommitted(through);
-      } else {
-        keepForRetry(std::move(batch), result);
+      } else if (keepForRetry(std::move(batch))) {
+        // Without the mutex, so that a slow log never holds up the frame loop's hand-over; before
+        // the attempt counts as served, so that a flush returns with the failure logged.
+        lock.unlock();
+        logQuietly("progress store: saving failed ({}); the game goes on and saving is tried again",
+                   sqlite3_errstr(result));
+        lock.lock();
       }
+      served_ = serving;
       settled_.notify_all();
     }
   }
@@ -85,14 +143,12 @@ private:
   }
 
   // The failed batch goes back in front of whatever came in meanwhile, so that the next attempt
-  // writes both in their order. One line per run of failures, not one per frame.
-  void keepForRetry(engine::StoreMap&& batch, int result) {
+  // writes both in their order. True when this failure starts a stretch of failures, which gets
+  // one line, not one per frame.
+  bool keepForRetry(engine::StoreMap&& batch) {
     batch.mergeNewer(std::move(queued_));
     queued_ = std::move(batch);
-    if (failing_) return;
-    failing_ = true;
-    engine::debugLog(fmt::format("progress store: saving failed ({}); the game goes on and saving is tried again",
-                                 sqlite3_errstr(result)));
+    return !std::exchange(failing_, true);
   }
 
   ProgressDatabase database_;  // used by the writer thread only, once it runs
@@ -107,6 +163,8 @@ private:
   std::uint64_t served_ = 0;     // the requests the last finished attempt answered
   bool busy_ = false;            // a batch is being committed
   bool failing_ = false;
+  std::atomic<bool> stopped_ = false;
+  std::atomic<bool> stopLogged_ = false;
   std::atomic<std::uint64_t> committedFrames_ = 0;
   std::atomic<std::uint64_t> commits_ = 0;
 
@@ -117,102 +175,140 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct OpenedFile {
-  std::optional<ProgressDatabase> database;  // none: the progress stays in memory
-  engine::StoreMap carriedOver;              // rows saved from a damaged file, to write into the new one
-};
-
-void logInMemory(std::string_view reason) {
-  engine::debugLog(fmt::format("progress store: {}; progress is kept in memory for this run", reason));
+void logUnreadable(std::size_t unreadable) {
+  if (unreadable > 0) logQuietly("progress store: {} saved entries could not be read", unreadable);
 }
 
-// Moves a damaged file out of the way and reads into `values` whatever can still be read from
-// it. False when it cannot be moved and has to stay where it is.
-bool setDamagedFileAside(const fs::path& file, engine::StoreMap& values) {
-  const std::optional<fs::path> setAside = moveAside(file);
-  if (!setAside) {
-    logInMemory("its file is damaged and cannot be set aside");
-    return false;
+std::optional<ProgressDatabase> openNewFile(const fs::path& file, engine::StoreMap& values) {
+  StoreFileOpening opening = ProgressDatabase::open(file, values);
+  if (opening.health != ProgressDatabase::Health::Usable) logInMemory("its new file cannot be used");
+  return std::move(opening.database);
+}
+
+// The new file, holding whatever could be read, exists before the damaged one moves: whichever
+// step fails, the damaged file is either still in its place or set aside with its replacement
+// ready beside it, and this run plays from what was read.
+std::optional<ProgressDatabase> recoverDamagedFile(const fs::path& file, engine::StoreMap& values) {
+  const std::size_t recovered = ProgressDatabase::salvage(file, values);
+  switch (ProgressDatabase::replace(file, values)) {
+    case Replacement::Done:
+      logQuietly("progress store: its file was damaged and has been set aside; {} entries recovered", recovered);
+      return openNewFile(file, values);
+    case Replacement::Failed:
+      logInMemory("its file is damaged and cannot be replaced, so it stays as it is ({} entries recovered)",
+                  recovered);
+      return std::nullopt;
+    case Replacement::Stranded:
+      logInMemory("its damaged file was set aside but the new one cannot take its place ({} entries recovered; "
+                  "the next start puts it in place)",
+                  recovered);
+      return std::nullopt;
   }
-  const std::size_t recovered = ProgressDatabase::salvage(*setAside, values);
-  engine::debugLog(
-      fmt::format("progress store: its file was damaged and has been set aside; {} entries recovered", recovered));
-  return true;
+  return std::nullopt;
 }
 
-// Journals without their database would be played into the new one.
-bool setLeftoverJournalsAside(const fs::path& file) {
-  if (!moveAside(file)) {
+std::optional<ProgressDatabase> openExistingFile(const fs::path& file, engine::StoreMap& values) {
+  StoreFileOpening opening = ProgressDatabase::open(file, values);
+  logUnreadable(opening.unreadable);
+  switch (opening.health) {
+    case ProgressDatabase::Health::Usable:
+      return std::move(opening.database);
+    case ProgressDatabase::Health::Refused:
+      logInMemory("{}", opening.refusal);
+      return std::nullopt;
+    case ProgressDatabase::Health::Damaged:
+      return recoverDamagedFile(file, values);
+  }
+  return std::nullopt;
+}
+
+// A start cut short between setting a damaged file aside and renaming its replacement leaves the
+// replacement, holding what was salvaged, under its scratch name: it takes the file's place now.
+std::optional<ProgressDatabase> takeUpFinishedReplacement(const fs::path& file, engine::StoreMap& values) {
+  const fs::path replacement = ProgressDatabase::replacementName(file);
+  if (installReplacement(replacement, file) == Replacement::Done) return openNewFile(file, values);
+  ProgressDatabase::peek(replacement, values);
+  logInMemory("the new file an interrupted start left cannot take its place");
+  return std::nullopt;
+}
+
+// Journals without their database would be played into the new database.
+std::optional<ProgressDatabase> setLeftoverJournalsAside(const fs::path& file, engine::StoreMap& values) {
+  if (ProgressDatabase::replace(file, {}) != Replacement::Done) {
     logInMemory("journal files without their database cannot be set aside");
-    return false;
+    return std::nullopt;
   }
-  engine::debugLog("progress store: journal files without their database have been set aside");
-  return true;
+  logQuietly("progress store: journal files without their database have been set aside");
+  return openNewFile(file, values);
 }
 
 std::optional<ProgressDatabase> startFreshFile(const fs::path& file, engine::StoreMap& values) {
-  if (!ProgressDatabase::create(file)) {
+  if (ProgressDatabase::replace(file, {}) != Replacement::Done) {
     logInMemory("its file cannot be created");
     return std::nullopt;
   }
-  StoreFileOpening fresh = ProgressDatabase::open(file, values);
-  if (fresh.health != ProgressDatabase::Health::Usable) logInMemory("its new file cannot be used");
-  return std::move(fresh.database);
+  return openNewFile(file, values);
 }
 
-// Opens the store file, or sets a damaged one aside and starts a new one in its place; loads
-// every row it can into `values`.
-OpenedFile openStoreFile(const fs::path& file, engine::StoreMap& values) {
-  OpenedFile opened;
+// Takes the store's lock, then opens its file, replaces a damaged one or starts a new one; loads
+// every row it can into `values`. Nothing when the run has to play from memory.
+std::optional<ProgressDatabase> openStoreFile(const fs::path& file, engine::StoreMap& values, StoreLock& lock) {
   if (file.empty()) {
     logInMemory("no place was given for its file");
-    return opened;
+    return std::nullopt;
   }
   if (!createPrivateDirectories(file.parent_path())) {
     logInMemory("its folder cannot be created");
-    return opened;
+    return std::nullopt;
   }
-  if (nameTaken(file)) {
-    StoreFileOpening opening = ProgressDatabase::open(file, values);
-    switch (opening.health) {
-      case ProgressDatabase::Health::Usable:
-        opened.database = std::move(opening.database);
-        return opened;
-      case ProgressDatabase::Health::Refused:
-        logInMemory("its file cannot be written safely");
-        return opened;
-      case ProgressDatabase::Health::Damaged:
-        if (!setDamagedFileAside(file, values)) return opened;
-        opened.carriedOver = values;
-        break;
-    }
-  } else if (hasSidecars(file) && !setLeftoverJournalsAside(file)) {
-    return opened;
+  lock = StoreLock::take(file);
+  switch (lock.state()) {
+    case StoreLock::State::HeldElsewhere:
+      // The other copy owns the file: it is read, never written, checked or set aside.
+      ProgressDatabase::peek(file, values);
+      logInMemory("another copy of the game is using its file");
+      return std::nullopt;
+    case StoreLock::State::Unavailable:
+      // SQLite's own locking still keeps every commit whole; only a second copy is not kept out.
+      logQuietly("progress store: its lock cannot be taken; a second copy of the game would not be kept out");
+      break;
+    case StoreLock::State::None:
+    case StoreLock::State::Held:
+      break;
   }
-  opened.database = startFreshFile(file, values);
-  return opened;
+  if (nameTaken(file)) return openExistingFile(file, values);
+  if (ProgressDatabase::isFinishedReplacement(ProgressDatabase::replacementName(file))) {
+    return takeUpFinishedReplacement(file, values);
+  }
+  if (hasSidecars(file)) return setLeftoverJournalsAside(file, values);
+  return startFreshFile(file, values);
 }
 
 }  // namespace
 
 SqliteProgressStore::SqliteProgressStore(const fs::path& file) {
-  OpenedFile opened = openStoreFile(file, values_);
-  if (!opened.database) return;
   try {
-    writer_ = std::make_unique<Writer>(std::move(*opened.database));
-  } catch (const std::system_error&) {
-    logInMemory("its writer cannot be started");
-    return;
+    std::optional<ProgressDatabase> database = openStoreFile(file, values_, lock_);
+    if (database) writer_ = std::make_unique<Writer>(std::move(*database));
+  } catch (...) {
+    // Whatever went wrong, the game starts, with what was read so far.
+    writer_.reset();
+    logInMemory("it could not be started");
   }
-  if (!opened.carriedOver.empty()) writer_->handOver(std::move(opened.carriedOver), 0);
 }
 
 SqliteProgressStore::~SqliteProgressStore() {
   if (!writer_) return;
-  // The game is closing: what the last frame wrote is the end of that frame.
-  if (!frameChanges_.empty()) endFrame();
-  writer_->flush();
+  try {
+    // The game is closing: what the last frame wrote is the end of that frame.
+    if (!frameChanges_.empty()) endFrame();
+    writer_->flush();
+  } catch (...) {
+    logQuietly("progress store: closing could not wait for the last changes to be saved");
+  }
 }
+
+bool SqliteProgressStore::persistent() const noexcept { return writer_ != nullptr && !writer_->stopped(); }
 
 std::string SqliteProgressStore::getString(std::string_view key, std::string_view fallback) const {
   return values_.getString(key, fallback);
@@ -246,11 +342,21 @@ void SqliteProgressStore::setFloat(std::string_view key, float value) {
 
 void SqliteProgressStore::endFrame() {
   ++endedFrames_;
-  if (writer_) writer_->handOver(std::exchange(frameChanges_, {}), endedFrames_);
+  if (!writer_) return;
+  try {
+    writer_->handOver(std::exchange(frameChanges_, {}), endedFrames_);
+  } catch (...) {
+    writer_->stop();
+  }
 }
 
 void SqliteProgressStore::flush() {
-  if (writer_) writer_->flush();
+  if (!writer_) return;
+  try {
+    writer_->flush();
+  } catch (...) {
+    writer_->stop();
+  }
 }
 
 std::uint64_t SqliteProgressStore::committedFrames() const noexcept {

@@ -6,6 +6,7 @@
 
 #include "engine/progress_store.hpp"
 #include "engine/store_map.hpp"
+#include "platform/store_files.hpp"
 
 namespace platform {
 
@@ -13,10 +14,12 @@ namespace platform {
 // memory. Each frame's changes are written by a thread of the store's own as one transaction, so
 // the frame loop never waits for the disk and the file always holds a whole number of frames.
 //
-// It never fails to start: a damaged file is set aside (kept, never deleted) and whatever can be
-// read from it is carried over into a new one; when no file can be written at all, the store keeps
-// the progress in memory for the run. The file's path never appears in the log, as it holds the
-// user's name.
+// It never fails to start. A damaged file is replaced by a new one holding whatever could be read
+// from it, and is kept beside it under another name, never deleted. A file that this run cannot
+// use safely (another copy of the game holds the store, another program or a newer game made it,
+// it cannot be opened, read or locked just now) is left exactly as it is. In those cases, and
+// whenever no file can be written at all, the store plays the run from memory with whatever it
+// could read. The file's path never appears in the log, as it holds the user's name.
 class SqliteProgressStore final : public engine::ProgressStore {
 public:
   explicit SqliteProgressStore(const std::filesystem::path& file);
@@ -41,8 +44,9 @@ public:
   // Waits until every batch handed over so far is committed, or its attempt has failed.
   void flush() override;
 
-  // False when this run keeps the progress in memory only.
-  [[nodiscard]] bool persistent() const noexcept { return writer_ != nullptr; }
+  // False when this run keeps the progress in memory only (from the start, or from an unexpected
+  // failure of its writer on).
+  [[nodiscard]] bool persistent() const noexcept;
   // endFrame calls so far.
   [[nodiscard]] std::uint64_t endedFrames() const noexcept { return endedFrames_; }
   // The first this many ended frames have every write on disk; it never runs ahead of the file.
@@ -56,6 +60,7 @@ private:
   engine::StoreMap values_;
   engine::StoreMap frameChanges_;  // what this frame changed, the last write of a key winning
   std::uint64_t endedFrames_ = 0;
+  StoreLock lock_;                  // held for the store's whole life, outliving the writer
   std::unique_ptr<Writer> writer_;  // null when the progress stays in memory
 };
 

@@ -167,6 +167,7 @@ TEST(SqliteProgressStore, CreatesItsFoldersAndFilesForTheUserAlone) {
     EXPECT_EQ(store_test::modeOf(dir / "share"), 0700u);
     EXPECT_EQ(store_test::modeOf(dir / "share" / "tweeko"), 0700u);
     EXPECT_EQ(store_test::modeOf(file), 0600u);
+    EXPECT_EQ(store_test::modeOf(file.string() + ".lock"), 0600u);
     for (const char* suffix : {"-wal", "-shm"}) {
       const std::filesystem::path sidecar = file.string() + suffix;
       ASSERT_TRUE(std::filesystem::exists(sidecar)) << suffix << " is there while the store is open";

@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <functional>
+#include <set>
 
 #include "platform/sqlite_progress_store.hpp"
 #include "tests/platform/store_test_support.hpp"
@@ -30,6 +33,14 @@ void writeTruncatedStore(const fs::path& file) {
     store.endFrame();
   }
   fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+std::set<std::string> keysInFile(const fs::path& file) {
+  std::set<std::string> keys;
+  const platform::sqlite::Database db = platform::sqlite::open(file, SQLITE_OPEN_READONLY);
+  const platform::sqlite::Statement select = platform::sqlite::prepare(db.get(), "SELECT key FROM progress");
+  while (select && sqlite3_step(select.get()) == SQLITE_ROW) keys.emplace(platform::sqlite::columnBytes(select.get(), 0));
+  return keys;
 }
 
 // The set-aside databases, without the journals that went with them.
@@ -82,6 +93,7 @@ TEST(SqliteProgressStoreRecovery, ADamagedFileIsSetAsideAndAFreshStoreStarts) {
     const std::vector<fs::path> setAside = setAsideDatabases(dir.path());
     ASSERT_EQ(setAside.size(), 1u);
     EXPECT_EQ(store_test::readFile(setAside[0]), damagedBytes) << "kept exactly as it was";
+    EXPECT_FALSE(fs::exists(file.string() + ".new")) << "the new file took the old one's place";
     for (const char* suffix : c.sidecars) EXPECT_TRUE(fs::exists(setAside[0].string() + suffix)) << suffix;
 
     const LogCapture log;
@@ -103,6 +115,11 @@ TEST(SqliteProgressStoreRecovery, RowsThatCanStillBeReadAreCarriedOver) {
       if (!store.hasKey(truncatedKey(i))) continue;
       ++recovered;
       EXPECT_EQ(store.getString(truncatedKey(i)), truncatedValue(i)) << "a recovered row is never garbled";
+    }
+    const std::set<std::string> inFile = keysInFile(file);
+    for (int i = 0; i < kTruncatedKeys; ++i) {
+      if (!store.hasKey(truncatedKey(i))) continue;
+      EXPECT_TRUE(inFile.contains(truncatedKey(i))) << "in the new file before any frame ends";
     }
   }
   EXPECT_GT(recovered, 0u);
@@ -147,6 +164,92 @@ TEST(SqliteProgressStoreRecovery, AJournalWithoutItsDatabaseIsSetAside) {
   }
   EXPECT_EQ(store_test::querySql(file, "PRAGMA quick_check"), "ok");
   EXPECT_EQ(store_test::filesStartingWith(dir.path(), "progress.sqlite3.broken-").size(), 1u);
+}
+
+// When its replacement cannot be built, the damaged file stays where it is, untouched, and the
+// run plays from what could be read from it.
+TEST(SqliteProgressStoreRecovery, ADamagedFileStaysInPlaceWhenNoReplacementCanBeBuilt) {
+  const TempDir dir;
+  const fs::path file = dir / "progress.sqlite3";
+  writeTruncatedStore(file);
+  const std::string damagedBytes = store_test::readFile(file);
+  const fs::path inTheWay = dir / "progress.sqlite3.new" / "something of the user's";
+  fs::create_directories(inTheWay);
+  {
+    const LogCapture log;
+    SqliteProgressStore store(file);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(log.lines().size(), 1u);
+    std::size_t recovered = 0;
+    for (int i = 0; i < kTruncatedKeys; ++i) {
+      if (!store.hasKey(truncatedKey(i))) continue;
+      ++recovered;
+      EXPECT_EQ(store.getString(truncatedKey(i)), truncatedValue(i));
+    }
+    EXPECT_GT(recovered, 0u) << "the run plays from what was salvaged";
+    store.setString("DL", "Tobu");
+    store.endFrame();
+  }
+  EXPECT_EQ(store_test::readFile(file), damagedBytes);
+  EXPECT_TRUE(setAsideDatabases(dir.path()).empty());
+  EXPECT_TRUE(fs::is_directory(inTheWay)) << "nothing is removed";
+}
+
+// A set-aside that fails halfway puts back what had already moved, so that the damaged file and
+// its journals stay together under their own names.
+TEST(SqliteProgressStoreRecovery, ASetAsideThatFailsHalfwayPutsEverythingBack) {
+  const TempDir dir;
+  constexpr long kNameMax = 255;
+  if (::pathconf(dir.path().c_str(), _PC_NAME_MAX) != kNameMax) GTEST_SKIP() << "needs names of up to 255 bytes";
+  // As long as a name can be and still leave room for the set-aside mark (".broken-" and a
+  // 15-character time) after the file's and its log's names, but not after its journal's.
+  constexpr std::size_t kMarkAndLog = 23 + 4;
+  const fs::path file = dir / (std::string(kNameMax - kMarkAndLog - 8, 'p') + ".sqlite3");
+  writeGarbage(file);
+  const std::string damagedBytes = store_test::readFile(file);
+  store_test::writeFile(file.string() + "-wal", "the damaged file's log");
+  store_test::writeFile(file.string() + "-journal", "");  // empty: SQLite leaves it where it is
+  {
+    const LogCapture log;
+    const SqliteProgressStore store(file);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(log.lines().size(), 1u);
+  }
+  EXPECT_EQ(store_test::readFile(file), damagedBytes);
+  EXPECT_EQ(store_test::readFile(file.string() + "-wal"), "the damaged file's log");
+  EXPECT_TRUE(fs::exists(file.string() + "-journal"));
+  EXPECT_TRUE(store_test::filesStartingWith(dir.path(), file.filename().string() + ".broken").empty());
+}
+
+// A start cut short after the damaged file was set aside leaves its replacement ready under the
+// scratch name: the next start puts it in place, and sets aside any of the damaged file's
+// journals that were left behind.
+TEST(SqliteProgressStoreRecovery, AReplacementLeftByAnInterruptedStartTakesTheFilesPlace) {
+  for (const bool logLeftBehind : {false, true}) {
+    SCOPED_TRACE(logLeftBehind ? "with a log left behind" : "alone");
+    const TempDir dir;
+    const fs::path file = dir / "progress.sqlite3";
+    const fs::path replacement = file.string() + ".new";
+    {
+      SqliteProgressStore store(file);
+      store.setString("DL", "Tobu");
+      store.endFrame();
+    }
+    ASSERT_TRUE(store_test::runSql(file, "PRAGMA journal_mode = DELETE"));  // as a replacement is built
+    fs::rename(file, replacement);
+    if (logLeftBehind) store_test::writeFile(file.string() + "-wal", "the damaged file's log");
+    {
+      const SqliteProgressStore store(file);
+      EXPECT_TRUE(store.persistent());
+      EXPECT_EQ(store.getString("DL"), "Tobu");
+    }
+    EXPECT_FALSE(fs::exists(replacement));
+    const std::vector<fs::path> setAside = store_test::filesStartingWith(dir.path(), "progress.sqlite3.broken-");
+    ASSERT_EQ(setAside.size(), logLeftBehind ? 1u : 0u);
+    if (logLeftBehind) {
+      EXPECT_EQ(store_test::readFile(setAside[0]), "the damaged file's log");
+    }
+  }
 }
 
 }  // namespace

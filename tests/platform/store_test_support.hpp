@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -95,6 +96,26 @@ inline std::vector<fs::path> filesStartingWith(const fs::path& dir, std::string_
   return found;
 }
 
+// Every name in the folder with what it holds: a file's bytes, a link's target, or a folder mark.
+// The store's lock file is left out: it holds nothing and stays.
+using FolderContents = std::map<std::string, std::string>;
+
+inline FolderContents folderContents(const fs::path& dir) {
+  FolderContents contents;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".lock")) continue;
+    if (entry.is_symlink()) {
+      contents[name] = "link to " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      contents[name] = "folder";
+    } else {
+      contents[name] = readFile(entry.path());
+    }
+  }
+  return contents;
+}
+
 inline unsigned modeOf(const fs::path& path) {
   return static_cast<unsigned>(fs::status(path).permissions()) & 0777u;
 }
@@ -108,6 +129,12 @@ inline std::optional<std::string> querySql(const fs::path& file, const char* sql
 
 inline bool runSql(const fs::path& file, const char* sql) {
   const platform::sqlite::Database db = platform::sqlite::open(file, SQLITE_OPEN_READWRITE);
+  return db && platform::sqlite::execute(db.get(), sql) == SQLITE_OK;
+}
+
+// The same on a database it makes when there is none, as another program would.
+inline bool makeDatabase(const fs::path& file, const char* sql) {
+  const platform::sqlite::Database db = platform::sqlite::open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   return db && platform::sqlite::execute(db.get(), sql) == SQLITE_OK;
 }
 

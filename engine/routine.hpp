@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -99,6 +100,14 @@ struct WaitUntil {
 
 inline WaitSeconds waitSeconds(float seconds) { return {seconds}; }
 inline WaitFrame nextFrame() { return {}; }
-inline WaitUntil waitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+// GCC 12 destroys a temporary of a co_await expression twice when the routine is destroyed while
+// it waits there, so a condition written in place may capture only what needs no destruction
+// (`this`, pointers, numbers). State the condition needs lives in the behaviour.
+template <class Condition>
+WaitUntil waitUntil(Condition&& condition) {
+  static_assert(std::is_trivially_destructible_v<std::remove_cvref_t<Condition>>,
+                "a routine's wait condition may capture only this, pointers and numbers");
+  return {std::function<bool()>(std::forward<Condition>(condition))};
+}
 
 }  // namespace engine

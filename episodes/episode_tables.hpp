@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/episodes.hpp"
+#include "model/scene_names.hpp"
 
 // What the episodes know beyond the shared vocabulary: the scene objects they look up by tag, the
 // states and picture names they ask for, and the numbers that make one episode play differently
@@ -12,8 +13,8 @@
 namespace episodes {
 
 // Scene objects found by tag.
-inline constexpr std::string_view kEffectTag = "Effect";  // carries the blast effect
-inline constexpr std::string_view kGiftsTag = "Gifts";    // the gift receiver, alive for the whole run
+inline constexpr std::string_view kEffectTag = model::names::EffectTag;  // carries the blast effect
+inline constexpr std::string_view kGiftsTag = model::names::GiftsTag;    // the gift receiver, alive for the whole run
 
 // The floating motion of a character that rides a flying vehicle or wears a floating prop.
 inline constexpr std::string_view kFloatingVehicleState = "DL_NewAnim_DL_Astro";

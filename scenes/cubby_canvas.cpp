@@ -1,0 +1,489 @@
+#include <fmt/format.h>
+
+#include <array>
+#include <string>
+
+#include "cubby/button_color.hpp"
+#include "cubby/cubby_vocabulary.hpp"
+#include "cubby/go_back.hpp"
+#include "cubby/on_click_gift.hpp"
+#include "cubby/panel_opener.hpp"
+#include "gifts/gift_picking.hpp"
+#include "gifts/gifts_on_click_animation.hpp"
+#include "gifts/gifts_receiver_box.hpp"
+#include "gifts/vehicles_received_or_not.hpp"
+#include "home/scene_names.hpp"
+#include "model/character_states.hpp"
+#include "scenes/art.hpp"
+#include "scenes/hub_scenes.hpp"
+#include "scenes/scene_kit.hpp"
+#include "scenes/sounds.hpp"
+#include "shell/change_clips.hpp"
+
+namespace scenes {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// The gift-box overlay lies over every scene's interface; the cubby over the overlay, which stays
+// up while the cubby is open.
+constexpr int kOverlaySortingOrder = 20;
+constexpr int kCubbySortingOrder = 30;
+
+constexpr Vec3 kFigureAt{-330.0f, -20.0f, 0.0f};
+constexpr Vec2 kFigureSize{480.0f, 480.0f};
+constexpr Vec2 kItemSize{220.0f, 170.0f};
+constexpr Vec2 kTabSize{180.0f, 180.0f};
+constexpr Vec3 kPanelAt{470.0f, -90.0f, 0.0f};
+// The outfit effects are placed in half-size units around the figure, which keeps the offsets
+// the dress-up gives them on the picture.
+constexpr float kEffectsScale = 0.5f;
+constexpr float kWalkOutSeconds = 2.6f;
+
+Vec3 itemPlace(std::size_t slot) {
+  const float column = static_cast<float>(slot % 3) - 1.0f;
+  const float row = slot < 3 ? 110.0f : -110.0f;
+  return {column * 240.0f, row, 0.0f};
+}
+
+engine::Image& effectImage(engine::GameObject& parent, std::string name, Effect effect, Vec3 at, Vec2 size) {
+  engine::Image& image = makeImage(parent, std::move(name), effectSprite(effect), at, size, false);
+  image.gameObject().setActive(false);
+  return image;
+}
+
+struct CubbyParts {
+  engine::GameObject* canvas = nullptr;
+  engine::GameObject* leaveButton = nullptr;
+  engine::GameObject* shadows = nullptr;
+  std::array<engine::GameObject*, 4> shadowMarks{};  // big, small, Tobu's small, small vehicle
+  cubby::OnClickGift* dressUp = nullptr;
+  gifts::VehiclesReceivedOrNot* display = nullptr;
+};
+
+// ---- Dress-up: the character in its outfit, its shadows, voices and effects ----
+
+// The wings of prop 5 show only while its state plays.
+void addOutfitStates(engine::Animator& animator) {
+  const auto wingsShown = [](bool shown, engine::AnimationClip& clip) {
+    clip.active("Effects/FireWings", {{0.0f, shown}});
+  };
+  auto hover = std::make_shared<engine::AnimationClip>(2.0f, true);
+  hover->position({}, {{0.0f, kFigureAt}, {1.0f, kFigureAt + Vec3{0.0f, 30.0f, 0.0f}}, {2.0f, kFigureAt}});
+  wingsShown(false, *hover);
+  auto still = std::make_shared<engine::AnimationClip>(1.0f, false);
+  still->position({}, {{0.0f, kFigureAt}});
+  wingsShown(false, *still);
+  auto flap = std::make_shared<engine::AnimationClip>(0.8f, true);
+  flap->position({}, {{0.0f, kFigureAt}, {0.3f, kFigureAt + Vec3{0.0f, 18.0f, 0.0f}}, {0.8f, kFigureAt}});
+  wingsShown(true, *flap);
+  addState(animator, model::states::Character_UpDown, hover);
+  addState(animator, model::states::FireFighter_Cubby_Stop, still);
+  for (const model::CharacterInfo& info : model::kCharacters) {
+    addState(animator, model::fireFighterCubbyState(info.character), flap);
+  }
+}
+
+engine::GameObject& buildShadows(engine::World& world, CubbyParts& parts) {
+  engine::GameObject& shadows = makeObject(world, "Shadows", parts.canvas);
+  const Vec3 under = kFigureAt + Vec3{0.0f, -250.0f, 0.0f};
+  parts.shadowMarks[0] =
+      &makeImage(shadows, "BigShadow", effectSprite(Effect::BigShadow), under, {360.0f, 80.0f}, false).gameObject();
+  parts.shadowMarks[1] =
+      &makeImage(shadows, "SmallShadow", effectSprite(Effect::SmallShadow), under, {220.0f, 60.0f}, false).gameObject();
+  parts.shadowMarks[2] = &makeImage(shadows, "SmallShadowTobu", effectSprite(Effect::SmallShadow),
+                                    under + Vec3{-20.0f, 0.0f, 0.0f}, {260.0f, 70.0f}, false)
+                              .gameObject();
+  parts.shadowMarks[3] =
+      &makeImage(shadows, "VehicleShadow", effectSprite(Effect::VehicleShadow), under, {260.0f, 60.0f}, false)
+           .gameObject();
+  engine::Animator& animator = makeAnimator(shadows);
+  addState(animator, model::states::Shadows_UpDown, pulseClip(0.8f, 2.0f));
+  auto still = std::make_shared<engine::AnimationClip>(1.0f, false);
+  still->scale({}, {{0.0f, {1.0f, 1.0f, 1.0f}}});
+  addState(animator, model::states::Shadows_Stop, still);
+  parts.shadows = &shadows;
+  return shadows;
+}
+
+void buildDressUp(engine::World& world, CubbyParts& parts) {
+  buildShadows(world, parts);
+  engine::GameObject& dressUpObject = makeObject(world, std::string(names::DressUp), parts.canvas);
+  auto& dressUp = dressUpObject.addBehaviour<cubby::OnClickGift>();
+  parts.dressUp = &dressUp;
+
+  engine::Image& plain = makeImage(dressUpObject, "Character", nullptr, kFigureAt, {360.0f, 480.0f}, false);
+  engine::Image& outfit = makeImage(dressUpObject, "OutfitFigure", nullptr, kFigureAt, kFigureSize, false);
+  engine::GameObject& figure = outfit.gameObject();
+  addOutfitStates(makeAnimator(figure));
+  engine::GameObject& effects = makeObject(world, "Effects", &figure);
+  effects.transform().setLocalScale({kEffectsScale, kEffectsScale, 1.0f});
+
+  dressUp.Character = plain.gameObject().handle();
+  dressUp.VehicleOrPropChanger = figure.handle();
+  const auto copySet = [](const std::vector<engine::SpriteRef>& from, cubby::OnClickGift::PictureSet& to) {
+    for (std::size_t i = 0; i < to.size(); ++i) to[i] = from[i];
+  };
+  using model::Character;
+  using model::GiftKind;
+  copySet(outfitSprites(Character::Kiv, GiftKind::Vehicle), dressUp.KivVehicles);
+  copySet(outfitSprites(Character::Kiv, GiftKind::Prop), dressUp.KivProps);
+  copySet(outfitSprites(Character::Tobu, GiftKind::Vehicle), dressUp.TobuVehicles);
+  copySet(outfitSprites(Character::Tobu, GiftKind::Prop), dressUp.TobuProps);
+  copySet(outfitSprites(Character::Mipa, GiftKind::Vehicle), dressUp.MipaVehicles);
+  copySet(outfitSprites(Character::Mipa, GiftKind::Prop), dressUp.MpiaProps);
+  copySet(outfitSprites(Character::DL, GiftKind::Vehicle), dressUp.DrumloVehicles);
+  copySet(outfitSprites(Character::DL, GiftKind::Prop), dressUp.DrumloProps);
+  const std::vector<engine::SpriteRef> plainSprites = plainCharacterSprites();
+  for (std::size_t i = 0; i < dressUp.charSprite.size(); ++i) dressUp.charSprite[i] = plainSprites[i];
+
+  dressUp.vehicleTweeko =
+      effectImage(*parts.canvas, "TweekoRiding", Effect::Tweeko, {-700.0f, 90.0f, 0.0f}, {160.0f, 160.0f})
+          .gameObject()
+          .handle();
+  dressUp.propTweeko =
+      effectImage(*parts.canvas, "TweekoWalking", Effect::Tweeko, {-620.0f, -180.0f, 0.0f}, {160.0f, 160.0f})
+          .gameObject()
+          .handle();
+  dressUp.bigShadow = parts.shadowMarks[0]->handle();
+  dressUp.smallShadow = parts.shadowMarks[1]->handle();
+  dressUp.smallShadow_Tobu = parts.shadowMarks[2]->handle();
+  dressUp.smallShadowOfVehicles = parts.shadowMarks[3]->handle();
+  dressUp.shadowsAnimation = handleOf(*parts.shadows->getBehaviour<engine::Animator>());
+  dressUp.fireWings = effectImage(effects, "FireWings", Effect::Wings, {}, {720.0f, 480.0f}).gameObject().handle();
+  dressUp.bubbles = effectImage(figure, "Bubbles", Effect::Bubbles, {}, {560.0f, 560.0f}).gameObject().handle();
+  dressUp.rocketFire =
+      effectImage(figure, "RocketFire", Effect::Fire, {-250.0f, -60.0f, 0.0f}, {220.0f, 160.0f}).gameObject().handle();
+  dressUp.planeFire =
+      effectImage(effects, "PlaneFire", Effect::Fire, {-520.0f, 40.0f, 0.0f}, {300.0f, 220.0f}).gameObject().handle();
+  for (std::size_t jet = 0; jet < dressUp.Astro_Thrust.size(); ++jet) {
+    dressUp.Astro_Thrust[jet] =
+        effectImage(effects, fmt::format("AstroThrust{}", jet + 1), Effect::JetFire,
+                    {-120.0f + 120.0f * static_cast<float>(jet), -400.0f, 0.0f}, {160.0f, 360.0f})
+            .gameObject()
+            .handle();
+  }
+  dressUp.WandEffect = effectImage(effects, "WandEffect", Effect::Wand, {}, {240.0f, 400.0f}).gameObject().handle();
+  dressUp.shadowsAll = parts.shadows->handle();
+}
+
+// ---- Tabs and panels of owned gifts ----
+
+engine::GameObject& buildPanel(engine::GameObject& parent, std::string_view name) {
+  engine::GameObject& panel =
+      makeImage(parent, std::string(name), backdropSprite(Backdrop::Panel), kPanelAt, {780.0f, 520.0f}).gameObject();
+  panel.setActive(false);
+  return panel;
+}
+
+void addVoice(engine::GameObject& object, std::initializer_list<std::string_view> lines) {
+  addAudio(object, nullptr);
+  object.addBehaviour<shell::ChangeClips>().clips = sounds(lines);
+}
+
+void buildPanelItems(engine::GameObject& panel, const std::vector<engine::SpriteRef>& pictures, bool vehicles,
+                     CubbyParts& parts, std::size_t firstSlot) {
+  cubby::OnClickGift& dressUp = *parts.dressUp;
+  gifts::VehiclesReceivedOrNot& display = *parts.display;
+  for (std::size_t k = 0; k < pictures.size(); ++k) {
+    const std::string name = fmt::format("{}{}", vehicles ? "Vehicle" : "Prop", k + 1);
+    engine::Button& button = makeButton(panel, name, pictures[k], itemPlace(k), kItemSize);
+    engine::Button* tapped = &button;
+    button.onClick.addListener([&dressUp, &display, tapped, vehicles] {
+      dressUp.changeVehicle(*tapped);
+      if (vehicles) {
+        display.FadeOutColorOfVechicles(*tapped);
+      } else {
+        display.FadeOutColorOfProps(*tapped);
+      }
+    });
+    button.gameObject().setActive(false);
+    if (vehicles) {
+      display.vehicles[firstSlot + k] = button.gameObject().handle();
+      if (firstSlot == 0) dressUp.VehicleObjs[k] = handleOf(imageOf(button));
+    } else {
+      display.props[k] = button.gameObject().handle();
+      dressUp.PropObjs[k] = handleOf(imageOf(button));
+    }
+  }
+}
+
+void buildTabsAndPanels(engine::World& world, CubbyParts& parts) {
+  engine::GameObject& tabBar = makeObject(world, "TabBar", parts.canvas, {470.0f, 330.0f, 0.0f});
+  auto& tabs = tabBar.addBehaviour<cubby::ButtonColor>();
+  engine::Button& vehicleTab = makeButton(tabBar, std::string(names::VehicleTab), iconSprite(Icon::VehicleTab),
+                                          {-130.0f, 0.0f, 0.0f}, kTabSize, [&tabs] { tabs.ColorChange(0); });
+  engine::Button& propTab = makeButton(tabBar, std::string(names::PropTab), iconSprite(Icon::PropTab),
+                                       {130.0f, 0.0f, 0.0f}, kTabSize, [&tabs] { tabs.ColorChange(1); });
+  imageOf(vehicleTab).color = cubby::kSelectedTab;
+  tabs.vehicle = handleOf(vehicleTab);
+  tabs.prop = handleOf(propTab);
+
+  // One shelf holds both vehicle panels and speaks for them, so its voice works whichever panel
+  // the character uses.
+  engine::GameObject& shelf = makeObject(world, "VehicleShelf", parts.canvas);
+  addVoice(shelf, {"vehicle_line_1", "vehicle_line_2", "vehicle_line_3"});
+  engine::GameObject& othersPanel = buildPanel(shelf, names::VehiclesPanel);
+  engine::GameObject& dlPanel = buildPanel(shelf, names::DLVehiclesPanel);
+  engine::GameObject& propPanel = buildPanel(*parts.canvas, names::PropsPanel);
+  addVoice(propPanel, {"prop_line_1", "prop_line_2", "prop_line_3"});
+
+  buildPanelItems(othersPanel, vehiclePictureSet(false), true, parts, 0);
+  buildPanelItems(dlPanel, vehiclePictureSet(true), true, parts, model::GiftNumber::kCount);
+  buildPanelItems(propPanel, propPictureSet(), false, parts, 0);
+
+  tabs.vehiclePanel = {othersPanel.handle(), dlPanel.handle()};
+  tabs.propPanel = propPanel.handle();
+  gifts::VehiclesReceivedOrNot& display = *parts.display;
+  display.VehiclesPanel = {othersPanel.handle(), dlPanel.handle()};
+  display.PropsPanel = propPanel.handle();
+  display.VehiclesObj = vehicleTab.gameObject().handle();
+  display.PropsObj = propTab.gameObject().handle();
+  parts.dressUp->vehiclesPanelObject = shelf.handle();
+  parts.dressUp->propPanelObject = propPanel.handle();
+}
+
+// ---- The headgear and car picker: a little dressing table at the top left ----
+
+void buildPicker(engine::World& world, CubbyParts& parts) {
+  engine::GameObject& picker = makeObject(world, "Picker", parts.canvas, {-600.0f, 430.0f, 0.0f});
+  auto& opener = picker.addBehaviour<cubby::PanelOpener>();
+  const auto slotPanel = [&](std::string name, Vec3 at) -> engine::GameObject& {
+    engine::GameObject& panel =
+        makeImage(picker, std::move(name), backdropSprite(Backdrop::Panel), at, {800.0f, 150.0f}).gameObject();
+    panel.setActive(false);
+    return panel;
+  };
+  engine::GameObject& goggles = slotPanel("GogglesPanel", {420.0f, -150.0f, 0.0f});
+  engine::GameObject& helmets = slotPanel("HelmetsPanel", {420.0f, -150.0f, 0.0f});
+  engine::GameObject& cars = slotPanel("CarsPanel", {420.0f, -310.0f, 0.0f});
+  opener.GogglesPanel = goggles.handle();
+  opener.HelmatesPanel = helmets.handle();
+  opener.PGoggle = makeButton(picker, "GogglesButton", iconSprite(Icon::Goggles), {0.0f, 0.0f, 0.0f}, {130.0f, 130.0f},
+                              [&opener] { opener.openGogglesPanel(); })
+                       .gameObject()
+                       .handle();
+  opener.PVechicle = makeButton(picker, "HelmetsButton", iconSprite(Icon::Helmets), {150.0f, 0.0f, 0.0f},
+                                {130.0f, 130.0f}, [&opener] { opener.openHelmatesPanel(); })
+                         .gameObject()
+                         .handle();
+  engine::GameObject* carsPanel = &cars;
+  makeButton(picker, "CarsButton", iconSprite(Icon::Cars), {300.0f, 0.0f, 0.0f}, {130.0f, 130.0f},
+             [carsPanel] { carsPanel->setActive(!carsPanel->activeSelf()); });
+
+  // The chosen headgear and car stand on the table as sprites beside their placeholders.
+  std::array<engine::Handle<engine::GameObject>*, 6> placeholders{&opener.Goggle1, &opener.Goggle2, &opener.Goggle3,
+                                                                  &opener.Goggle4, &opener.Goggle5, &opener.Goggle6};
+  for (std::size_t i = 0; i < placeholders.size(); ++i) {
+    *placeholders[i] = makeImage(picker, fmt::format("Goggle{}", i + 1), effectSprite(Effect::Sparkle),
+                                 {-40.0f + 70.0f * static_cast<float>(i), -100.0f, 0.0f}, {60.0f, 60.0f}, false)
+                           .gameObject()
+                           .handle();
+  }
+  std::array<engine::Handle<engine::GameObject>*, 6> headChangers{&opener.GoggleChanger,   &opener.GoggleChanger2,
+                                                                  &opener.HelmateChanger,  &opener.HelmateChanger2,
+                                                                  &opener.HelmateChanger3, &opener.HelmateChanger4};
+  for (std::size_t i = 0; i < headChangers.size(); ++i) {
+    engine::GameObject& changer = makeWorldSprite(world, fmt::format("HeadgearChanger{}", i + 1), nullptr,
+                                                  {-40.0f + 70.0f * static_cast<float>(i), -100.0f, 0.0f}, 40, &picker);
+    changer.transform().setLocalScale({40.0f, 40.0f, 1.0f});
+    changer.setActive(false);
+    *headChangers[i] = changer.handle();
+  }
+  std::array<engine::Handle<engine::GameObject>*, 6> carChangers{&opener.CarChanger1, &opener.CarChanger2,
+                                                                 &opener.CarChanger3, &opener.CarChanger4,
+                                                                 &opener.CarChanger5, &opener.CarChanger6};
+  std::array<engine::Handle<engine::GameObject>*, 6> carDummies{&opener.Vehicle1Dummy, &opener.Vehicle2Dummy,
+                                                                &opener.Vehicle3Dummy, &opener.Vehicle4Dummy,
+                                                                &opener.Vehicle5Dummy, &opener.Vehicle6Dummy};
+  for (std::size_t i = 0; i < carChangers.size(); ++i) {
+    const Vec3 at{-40.0f + 70.0f * static_cast<float>(i), -170.0f, 0.0f};
+    *carDummies[i] = makeImage(picker, fmt::format("Vehicle{}Dummy", i + 1), effectSprite(Effect::VehicleShadow), at,
+                               {60.0f, 20.0f}, false)
+                         .gameObject()
+                         .handle();
+    engine::GameObject& changer = makeWorldSprite(world, fmt::format("CarChanger{}", i + 1), nullptr, at, 40, &picker);
+    changer.transform().setLocalScale({30.0f, 30.0f, 1.0f});
+    changer.setActive(false);
+    *carChangers[i] = changer.handle();
+  }
+  opener.PanelImage =
+      makeImage(picker, "CarStand", effectSprite(Effect::BigShadow), {100.0f, -170.0f, 0.0f}, {420.0f, 40.0f}, false)
+          .gameObject()
+          .handle();
+  engine::GameObject& drumlo =
+      makeImage(picker, "CarRider", effectSprite(Effect::Tweeko), {-120.0f, -170.0f, 0.0f}, {80.0f, 80.0f}, false)
+          .gameObject();
+  drumlo.setActive(false);
+  opener.Drumlo1 = drumlo.handle();
+
+  // Slot buttons: two goggles, four helmets, six cars.
+  using SlotOperation = void (cubby::PanelOpener::*)(engine::Button&);
+  struct Slot {
+    engine::GameObject* panel;
+    SlotOperation operation;
+    engine::SpriteRef picture;
+  };
+  const std::array<Slot, 12> slots{{
+      {&goggles, &cubby::PanelOpener::changeImg5, propPicture(model::GiftNumber::of(2))},
+      {&goggles, &cubby::PanelOpener::changeImg6, propPicture(model::GiftNumber::of(5))},
+      {&helmets, &cubby::PanelOpener::changeImg1, propPicture(model::GiftNumber::of(1))},
+      {&helmets, &cubby::PanelOpener::changeImg2, propPicture(model::GiftNumber::of(3))},
+      {&helmets, &cubby::PanelOpener::changeImg3, propPicture(model::GiftNumber::of(4))},
+      {&helmets, &cubby::PanelOpener::changeImg4, propPicture(model::GiftNumber::of(6))},
+      {&cars, &cubby::PanelOpener::changeVehicle, vehiclePicture(false, model::GiftNumber::of(1))},
+      {&cars, &cubby::PanelOpener::changeVehicle2, vehiclePicture(false, model::GiftNumber::of(2))},
+      {&cars, &cubby::PanelOpener::changeVehicle3, vehiclePicture(false, model::GiftNumber::of(3))},
+      {&cars, &cubby::PanelOpener::changeVehicle4, vehiclePicture(false, model::GiftNumber::of(4))},
+      {&cars, &cubby::PanelOpener::changeVehicle5, vehiclePicture(false, model::GiftNumber::of(5))},
+      {&cars, &cubby::PanelOpener::changeVehicle6, vehiclePicture(false, model::GiftNumber::of(6))},
+  }};
+  std::array<int, 3> filled{};
+  for (const Slot& slot : slots) {
+    int& index = filled[slot.panel == &goggles ? 0 : (slot.panel == &helmets ? 1 : 2)];
+    const float x = -320.0f + 128.0f * static_cast<float>(index);
+    engine::Button& button = makeButton(*slot.panel, fmt::format("{}Slot{}", slot.panel->name(), index + 1),
+                                        slot.picture, {x, 0.0f, 0.0f}, {120.0f, 120.0f});
+    engine::Button* tapped = &button;
+    const SlotOperation operation = slot.operation;
+    button.onClick.addListener([&opener, tapped, operation] { (opener.*operation)(*tapped); });
+    ++index;
+  }
+}
+
+// ---- Leaving: the walk-out across the room, then the hand-over ----
+
+void addWalkOutStates(engine::Animator& animator, engine::Image& figure) {
+  const auto exitFor = [](const model::Outfit& outfit) {
+    return model::isFloating(outfit) ? Vec3{1500.0f, 420.0f, 0.0f} : Vec3{1500.0f, 0.0f, 0.0f};
+  };
+  for (const model::CharacterInfo& info : model::kCharacters) {
+    std::vector<model::Outfit> outfits{model::Outfit::none()};
+    for (const model::GiftNumber number : model::kGiftNumbers) {
+      outfits.push_back(model::Outfit::vehicle(number));
+      outfits.push_back(model::Outfit::prop(number));
+    }
+    for (const model::Outfit& outfit : outfits) {
+      const auto state = model::cubbyWalkOutState(info.character, outfit);
+      if (!state) continue;
+      auto clip = std::make_shared<engine::AnimationClip>(kWalkOutSeconds, false);
+      clip->position("Walker", {{0.0f, {}}, {kWalkOutSeconds, exitFor(outfit)}});
+      clip->sprite(showPicture(figure, characterSprite(info.character, outfit)), {{0.0f, 0}});
+      addState(animator, *state, clip);
+    }
+  }
+}
+
+void buildWalkOut(engine::World& world, CubbyParts& parts, gifts::GiftsReceiverBox& receiver) {
+  engine::GameObject& stage = makeObject(world, std::string(names::WalkOut), parts.canvas);
+  auto& walkOut = stage.addBehaviour<cubby::GoBack>();
+  engine::Animator& animator = makeAnimator(stage);
+  engine::GameObject& walker = makeObject(world, "Walker", &stage);
+
+  std::array<cubby::GoBack::Shadow*, 4> shadows{&walkOut.BigShadow, &walkOut.smallShadow, &walkOut.propShadowTobu,
+                                                &walkOut.smallShadowForVehicles};
+  constexpr std::array<Effect, 4> kShadowLooks{Effect::BigShadow, Effect::SmallShadow, Effect::SmallShadow,
+                                               Effect::VehicleShadow};
+  for (std::size_t i = 0; i < shadows.size(); ++i) {
+    engine::GameObject& mark = *parts.shadowMarks[i];
+    (*shadows[i])[0] = mark.handle();
+    const engine::Image& look = *mark.getBehaviour<engine::Image>();
+    (*shadows[i])[1] =
+        effectImage(walker, mark.name() + "Walking", kShadowLooks[i], {}, look.size).gameObject().handle();
+  }
+  engine::Image& figure = makeImage(walker, "Figure", nullptr, kFigureAt, kFigureSize, false);
+  engine::GameObject& effects = makeObject(world, "Effects", &figure.gameObject());
+  effects.transform().setLocalScale({kEffectsScale, kEffectsScale, 1.0f});
+  walkOut.wings =
+      effectImage(effects, "Wings", Effect::Wings, {-70.0f, 240.0f, 0.0f}, {720.0f, 480.0f}).gameObject().handle();
+  walkOut.planeFire =
+      effectImage(figure.gameObject(), "PlaneFire", Effect::Fire, {-250.0f, -60.0f, 0.0f}, {220.0f, 160.0f})
+          .gameObject()
+          .handle();
+  for (std::size_t jet = 0; jet < walkOut.Astro_Thrust.size(); ++jet) {
+    walkOut.Astro_Thrust[jet] =
+        effectImage(effects, fmt::format("AstroThrust{}", jet + 1), Effect::JetFire,
+                    {-204.0f + 160.0f * static_cast<float>(jet), -447.0f, 0.0f}, {160.0f, 360.0f})
+            .gameObject()
+            .handle();
+  }
+  walkOut.bubbles =
+      effectImage(figure.gameObject(), "Bubbles", Effect::Bubbles, {}, {560.0f, 560.0f}).gameObject().handle();
+  walkOut.magicWandEffect =
+      effectImage(effects, "WandEffect", Effect::Wand, {260.0f, 50.0f, 0.0f}, {240.0f, 400.0f}).gameObject().handle();
+  addWalkOutStates(animator, figure);
+
+  walkOut.gftRecvrBx = handleOf(receiver);
+  walkOut.GoOutAnimations = handleOf(animator);
+  // The stage hides itself when it hands over, so the next leave starts the walk afresh.
+  walkOut.dummyCanvas = stage.handle();
+  cubby::OnClickGift& dressUp = *parts.dressUp;
+  walkOut.gameObjs = {dressUp.Character,  dressUp.VehicleOrPropChanger, dressUp.vehicleTweeko,
+                      dressUp.propTweeko, parts.shadows->handle(),      parts.leaveButton->handle()};
+  stage.setActive(false);
+
+  engine::GameObject* stageObject = &stage;
+  parts.leaveButton->getBehaviour<engine::Button>()->onClick.addListener([stageObject] {
+    stageObject->setActive(false);
+    stageObject->setActive(true);
+  });
+}
+
+}  // namespace
+
+engine::GameObject& buildCubbyCanvas(engine::World& world, engine::GameObject& receiver) {
+  engine::Canvas& canvas = makeCanvas(world, std::string(home::names::MainCanvas), kCubbySortingOrder, &receiver);
+  engine::GameObject& canvasObject = canvas.gameObject();
+  // The canvas's own voice greets the child each time the cubby opens.
+  addVoice(canvasObject, {"cubby_hello_1", "cubby_hello_2", "cubby_hello_3"});
+  CubbyParts parts;
+  parts.canvas = &canvasObject;
+  parts.display = &canvasObject.addBehaviour<gifts::VehiclesReceivedOrNot>();
+  makeImage(canvasObject, "CubbyRoom", backdropSprite(Backdrop::Cubby), {}, {1920.0f, 1080.0f});
+
+  buildDressUp(world, parts);
+  buildTabsAndPanels(world, parts);
+  buildPicker(world, parts);
+  engine::Button& leave = makeButton(canvasObject, std::string(names::LeaveButton), iconSprite(Icon::Leave),
+                                     {-800.0f, -400.0f, 0.0f}, {180.0f, 180.0f});
+  parts.leaveButton = &leave.gameObject();
+  parts.dressUp->backBtn = leave.gameObject().handle();
+  buildWalkOut(world, parts, *receiver.getBehaviour<gifts::GiftsReceiverBox>());
+  canvasObject.setActive(false);
+  return canvasObject;
+}
+
+engine::GameObject& buildGiftBoxOverlay(engine::World& world, engine::GameObject& receiver,
+                                        engine::GameObject& cubbyTabBar) {
+  engine::Canvas& canvas = makeCanvas(world, std::string(names::GiftBoxes), kOverlaySortingOrder, &receiver);
+  engine::GameObject& overlay = canvas.gameObject();
+  auto& picking = overlay.addBehaviour<gifts::GiftPicking>();
+  makeImage(overlay, "Dim", nullptr, {}, {1920.0f, 1080.0f}, true, {0.1f, 0.1f, 0.3f, 0.55f});
+  const auto copySet = [](const std::vector<engine::SpriteRef>& from, gifts::PictureSet& to) {
+    for (std::size_t i = 0; i < to.size(); ++i) to[i] = from[i];
+  };
+  copySet(vehiclePictureSet(true), picking.vechicles);
+  copySet(propPictureSet(), picking.Props);
+  copySet(vehiclePictureSet(false), picking.NotDLvechicles);
+
+  constexpr std::array<std::string_view, 2> kBoxNames{names::GiftBox1, names::GiftBox2};
+  constexpr std::array<model::GiftBox, 2> kBoxes{model::GiftBox::First, model::GiftBox::Second};
+  for (std::size_t i = 0; i < kBoxNames.size(); ++i) {
+    const Vec3 at{i == 0 ? -340.0f : 340.0f, 0.0f, 0.0f};
+    engine::Button& box =
+        makeButton(overlay, std::string(kBoxNames[i]), giftBoxSprite(kBoxes[i]), at, {400.0f, 300.0f});
+    engine::GameObject& boxObject = box.gameObject();
+    addAudio(boxObject, sound("gift_tap"));
+    auto& opening = boxObject.addBehaviour<gifts::GiftsOnClickAnimation>();
+    opening.Panel = cubbyTabBar.handle();
+    box.onClick.addListener([&opening] { opening.OnTap(); });
+    makeImage(boxObject, "BoxFront", giftBoxFrontSprite(kBoxes[i]), {0.0f, -185.0f, 0.0f}, {340.0f, 150.0f}, false);
+    makeImage(boxObject, "Sparkle", effectSprite(Effect::Sparkle), {170.0f, 130.0f, 0.0f}, {140.0f, 140.0f}, false);
+    picking.gifts[i] = boxObject.handle();
+  }
+  overlay.setActive(false);
+  return overlay;
+}
+
+}  // namespace scenes

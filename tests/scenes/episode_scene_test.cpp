@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/animator.hpp"
+#include "engine/progress_store.hpp"
+#include "engine/sprite.hpp"
+#include "engine/ui.hpp"
+#include "episodes/blast_effect.hpp"
+#include "episodes/episode_events.hpp"
+#include "episodes/episode_tables.hpp"
+#include "gifts/gifts_receiver_box.hpp"
+#include "model/character_states.hpp"
+#include "model/episodes.hpp"
+#include "model/gifts.hpp"
+#include "model/outfit.hpp"
+#include "model/store_keys.hpp"
+#include "puzzle/puzzle_piece.hpp"
+#include "puzzle/puzzle_tags.hpp"
+#include "puzzle/randomspan.hpp"
+#include "puzzle/resetting_pieces.hpp"
+#include "scenes/art.hpp"
+#include "scenes/build_list.hpp"
+#include "scenes/episode_scene.hpp"
+#include "tests/support/scene_fixture.hpp"
+
+namespace {
+
+using model::Episode;
+using model::ItemKind;
+
+constexpr std::array<Episode, 6> kAllEpisodes{Episode::Birthday,  Episode::BaseBall, Episode::WhaleWatching,
+                                              Episode::SpaceSoup, Episode::JetPlate, Episode::WhenWingsFly};
+
+std::string episodeName(const ::testing::TestParamInfo<Episode>& info) {
+  return std::string(model::episodeInfo(info.param).code);
+}
+
+class EpisodeSceneTest : public support::SceneFixture, public ::testing::WithParamInterface<Episode> {
+protected:
+  Episode episode() const { return GetParam(); }
+  const model::EpisodeInfo& info() const { return model::episodeInfo(episode()); }
+
+  // The episode built on its own, as the scene check builds it.
+  void buildAlone() {
+    store.setString(model::keys::ChosenEpisode, info().code);
+    scenes::buildEpisodeScene(world, episode());
+    settle();
+    step();
+  }
+
+  // The way the game reaches an episode: the entry scene leaves the gift receiver, the music and
+  // the back-key guard behind and hands over to the first-launch scene; then the episode loads by
+  // its category number, as the home page loads it.
+  void enterFromEntryScene() {
+    store.setString(model::keys::SelectedCharacter, "Kiv");
+    store.setString(model::keys::ChosenEpisode, info().code);
+    world.setBuildList(scenes::gameBuildList());
+    world.loadScene(0);
+    advance(0.6f);
+    world.loadScene(info().categoryNumber);
+    step();
+  }
+
+  engine::GameObject& puzzleRoot(ItemKind kind) {
+    engine::GameObject* root = kind == ItemKind::Fork ? world.findWithTag(puzzle::kForkPuzzleTag)
+                                                      : world.find(model::itemKindInfo(kind).clickedObject);
+    EXPECT_NE(root, nullptr) << model::itemKindInfo(kind).clickedObject;
+    return *root;
+  }
+
+  engine::GameObject& item(ItemKind kind) {
+    engine::GameObject* object = world.find(std::string(model::itemKindInfo(kind).clickedObject) + "Item");
+    EXPECT_NE(object, nullptr);
+    return *object;
+  }
+
+  std::vector<engine::GameObject*> piecesOf(ItemKind kind) {
+    std::vector<engine::GameObject*> pieces;
+    for (const auto& handle : puzzleRoot(kind).getBehaviour<puzzle::randomspan>()->dragPieces) {
+      pieces.push_back(handle.get());
+    }
+    return pieces;
+  }
+
+  // A child's turn at one item: tap it, wait for the camera and the shuffle, drop every piece on
+  // its place, and wait for the final view and the blast.
+  void playItem(ItemKind kind) {
+    tap(item(kind));
+    advance(2.2f);
+    for (engine::GameObject* piece : piecesOf(kind)) {
+      const auto* behaviour = piece->getBehaviour<puzzle::PuzzlePiece>();
+      drag(*piece, behaviour->targetPiecePosition.get()->transform().position());
+    }
+    // The final view comes 1 s after the last piece, the blast at most 2 s after that and stays
+    // 1.4 s.
+    advance(1.0f + 2.0f + 1.4f + 0.5f);
+  }
+
+  [[nodiscard]] bool done(ItemKind kind) const {
+    return store.getString(model::itemDoneKey(episode(), kind)) == model::values::DONE;
+  }
+  [[nodiscard]] bool milestone(model::Milestone which) const {
+    return store.getString(model::milestoneKey(episode(), which)) == model::values::YES;
+  }
+  [[nodiscard]] engine::GameObject* giftBoxes() const { return world.find("GiftBoxes"); }
+};
+
+// ---- The puzzles agree with the controller ----
+
+TEST_P(EpisodeSceneTest, EveryPuzzleHasExactlyTheControllersPieceCountAndCountsForItsItem) {
+  buildAlone();
+  for (const model::ItemKindInfo& item : model::kItemKinds) {
+    SCOPED_TRACE(item.clickedObject);
+    engine::GameObject& root = puzzleRoot(item.kind);
+    const auto* shuffle = root.getBehaviour<puzzle::randomspan>();
+    const auto* reset = root.getBehaviour<puzzle::ResettingPieces>();
+    ASSERT_NE(shuffle, nullptr);
+    ASSERT_NE(reset, nullptr);
+    const auto count = static_cast<std::size_t>(episodes::pieceCount(episode(), item.kind));
+    EXPECT_EQ(shuffle->dragPieces.size(), count);
+    EXPECT_EQ(reset->dragPieces, shuffle->dragPieces);
+    EXPECT_GE(shuffle->spawnPoints.size(), count);
+    EXPECT_EQ(reset->dragPiecesPositions.size(), count) << "the root records the pieces when it starts";
+    for (const auto& handle : shuffle->dragPieces) {
+      const engine::GameObject* piece = handle.get();
+      ASSERT_NE(piece, nullptr);
+      EXPECT_FALSE(piece->activeInHierarchy()) << "pieces show only when the camera brings the puzzle";
+      const auto* behaviour = piece->getBehaviour<puzzle::PuzzlePiece>();
+      ASSERT_NE(behaviour, nullptr);
+      EXPECT_EQ(model::itemKindFromPieceName(episode(), behaviour->ObjName), item.kind) << behaviour->ObjName;
+      EXPECT_TRUE(behaviour->targetPiecePosition);
+    }
+  }
+}
+
+TEST_P(EpisodeSceneTest, TheCameraHasEveryTapStateAndFinalViewAndTheBlastChecksForGiftsOnce) {
+  buildAlone();
+  const auto* controller = world.findBehaviour<episodes::EpisodeEvents>();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->episode(), episode());
+  const engine::Animator* camera = controller->CameraView.get();
+  ASSERT_NE(camera, nullptr);
+  for (const model::ItemKindInfo& item : model::kItemKinds) {
+    EXPECT_TRUE(camera->hasState(model::cameraState(episode(), item.kind))) << item.clickedObject;
+    EXPECT_TRUE(camera->hasState(model::finalViewState(episode(), item.kind))) << item.clickedObject;
+  }
+  const engine::GameObject* effect = world.findWithTag(episodes::kEffectTag);
+  ASSERT_NE(effect, nullptr);
+  const auto* blast = effect->getBehaviour<episodes::BlastEffect>();
+  ASSERT_NE(blast, nullptr);
+  EXPECT_EQ(blast->OnAnimationFinished.listenerCount(), 1u);
+}
+
+// ---- Played through the child's input ----
+
+TEST_P(EpisodeSceneTest, TappingAnItemBringsItsPuzzleAndTheBackButtonReturnsToTheRoom) {
+  buildAlone();
+  tap(item(ItemKind::Hat));
+  advance(2.2f);
+  const std::vector<engine::GameObject*> pieces = piecesOf(ItemKind::Hat);
+  for (const engine::GameObject* piece : pieces) EXPECT_TRUE(piece->activeInHierarchy());
+  EXPECT_EQ(store.getString(model::keys::Shuffleing), model::values::NO) << "the puzzle took its shuffle";
+
+  engine::GameObject* back = world.find("BackBtn");
+  ASSERT_NE(back, nullptr);
+  back->getBehaviour<engine::Button>()->click();
+  advance(1.2f);
+  for (const engine::GameObject* piece : pieces) EXPECT_FALSE(piece->activeInHierarchy());
+  EXPECT_EQ(world.find("BackBtn"), nullptr);
+  EXPECT_NEAR(camera().transform().position().x, 0.0f, 1e-4f);
+  EXPECT_FALSE(done(ItemKind::Hat));
+
+  // A second turn moves the character off to its (hidden) copy; left unfinished, the room still
+  // gets the character back.
+  tap(item(ItemKind::Cake));
+  advance(2.2f);
+  EXPECT_EQ(world.find("Tweeko_New"), nullptr);
+  world.find("BackBtn")->getBehaviour<engine::Button>()->click();
+  advance(1.2f);
+  EXPECT_NE(world.find("Tweeko_New"), nullptr);
+}
+
+TEST_P(EpisodeSceneTest, SixItemsPlayedGiveTheVehicleBoxAfterTheThirdAndThePropBoxAfterTheSixth) {
+  enterFromEntryScene();
+  ASSERT_EQ(world.activeSceneName(), info().code);
+  auto* receiver = world.findBehaviour<gifts::GiftsReceiverBox>();
+  ASSERT_NE(receiver, nullptr) << "the gift receiver came along from the entry scene";
+
+  for (const model::ItemKindInfo& item : model::kItemKinds) {
+    SCOPED_TRACE(item.clickedObject);
+    playItem(item.kind);
+    EXPECT_TRUE(done(item.kind));
+    const engine::GameObject* marker = world.find(std::string(item.clickedObject) + "Done");
+    EXPECT_NE(marker, nullptr) << "the done item shows in full colour";
+
+    if (item.index == 2) {
+      EXPECT_TRUE(milestone(model::Milestone::ThreeItems));
+      EXPECT_FALSE(milestone(model::Milestone::SixItems));
+      ASSERT_NE(giftBoxes(), nullptr) << "the vehicle box opens";
+      EXPECT_EQ(store.getString(model::keys::VEHICLEORPROP), model::values::VEHICLE);
+      receiver->OnBack();
+      step();
+    } else if (item.index == 5) {
+      EXPECT_TRUE(milestone(model::Milestone::SixItems));
+      ASSERT_NE(giftBoxes(), nullptr) << "the prop box opens";
+      EXPECT_EQ(store.getString(model::keys::VEHICLEORPROP), model::values::PROP);
+    } else {
+      EXPECT_EQ(giftBoxes(), nullptr);
+    }
+  }
+}
+
+// The jet episode names its gift check CheckForGiftEvent; its box leads on into the cubby.
+class JetEpisodeGiftTest : public EpisodeSceneTest {
+protected:
+  [[nodiscard]] std::optional<model::GiftNumber> ownedVehicle() const {
+    for (const model::GiftNumber number : model::kGiftNumbers) {
+      if (store.hasKey(model::ownershipKey(model::GiftKind::Vehicle, number))) return number;
+    }
+    return std::nullopt;
+  }
+};
+
+TEST_P(JetEpisodeGiftTest, TheVehicleTakenFromTheBoxIsWornInTheEpisodeAfterTheCubby) {
+  enterFromEntryScene();
+  for (ItemKind kind : {ItemKind::Cake, ItemKind::Fork, ItemKind::Gift}) playItem(kind);
+  ASSERT_NE(giftBoxes(), nullptr);
+
+  // The box opens, and a moment later the cubby opens on the vehicles.
+  tap(*world.find("GiftBox1"));
+  advance(4.5f);
+  const std::optional<model::GiftNumber> vehicle = ownedVehicle();
+  ASSERT_TRUE(vehicle.has_value()) << "the gift in the box is owned";
+  ASSERT_NE(world.find("MainCanvas"), nullptr) << "the cubby opens on the gift";
+
+  engine::GameObject* panel = world.find("VehiclesPanel");
+  ASSERT_NE(panel, nullptr) << "Kiv's vehicles show";
+  engine::GameObject* slot = panel->findChild("Vehicle" + std::to_string(vehicle->value()));
+  ASSERT_NE(slot, nullptr);
+  tap(*slot);
+  EXPECT_EQ(store.getString(model::keys::VORPNAME), model::values::VECHICLE);
+  EXPECT_EQ(store.getInt(model::keys::VechicleOrPropNumber), vehicle->value());
+
+  tap(*world.find("LeaveButton"));
+  advance(3.5f);
+  EXPECT_EQ(world.find("MainCanvas"), nullptr);
+  const auto* poses = world.find("Tweeko")->getBehaviour<engine::Animator>();
+  const model::Outfit worn = model::Outfit::vehicle(*vehicle);
+  EXPECT_EQ(poses->currentState(), *model::presenterPoseState(model::Character::Kiv, worn, info().code));
+  EXPECT_EQ(world.find("Tweeko")->getBehaviour<engine::SpriteRenderer>()->sprite,
+            scenes::characterSprite(model::Character::Kiv, worn));
+}
+
+INSTANTIATE_TEST_SUITE_P(Jet, JetEpisodeGiftTest, ::testing::Values(Episode::JetPlate), episodeName);
+
+INSTANTIATE_TEST_SUITE_P(AllEpisodes, EpisodeSceneTest, ::testing::ValuesIn(kAllEpisodes), episodeName);
+
+}  // namespace

@@ -78,6 +78,8 @@ void Behaviour::deliverRelease() {
   if (takenIn_ && isActiveAndEnabled()) runGuarded("onRelease", [this] { onRelease(); });
 }
 
+void Behaviour::onUpdate() { updatesNothing_ = true; }
+
 void Behaviour::fireCreate() {
   if (created_) return;
   created_ = true;
@@ -94,10 +96,6 @@ void Behaviour::fireStart() {
   if (started_) return;
   started_ = true;
   runGuarded("onStart", [this] { onStart(); });
-}
-
-void Behaviour::fireUpdate() {
-  runGuarded("onUpdate", [this] { onUpdate(); });
 }
 
 void Behaviour::fireDisable() {

@@ -43,6 +43,9 @@ public:
   void setEnabled(bool enabled);
   [[nodiscard]] bool isActiveAndEnabled() const;
   [[nodiscard]] bool destroyed() const { return destroyed_; }
+  // False once the world has found that the behaviour keeps the empty default update (see
+  // onUpdate), and so no longer calls it.
+  [[nodiscard]] bool updatesEachFrame() const { return !updatesNothing_; }
 
   [[nodiscard]] GameObject& gameObject() const;
   [[nodiscard]] Transform& transform() const;
@@ -76,7 +79,10 @@ protected:
   virtual void onCreate() {}
   virtual void onEnable() {}
   virtual void onStart() {}
-  virtual void onUpdate() {}
+  // Does nothing, and marks the behaviour as one without an update of its own: the world calls it
+  // once and then leaves the behaviour out of its update pass (most components, sprites, images,
+  // buttons, colliders, never update). An override is called every frame; it never calls this.
+  virtual void onUpdate();
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
@@ -95,11 +101,10 @@ private:
 
   [[nodiscard]] std::size_t callIndex(std::string_view name) const;
   // The hooks as the world fires them: each guarded, so an error in one behaviour never crosses
-  // the frame loop.
+  // the frame loop. (The update pass guards onUpdate itself, inline.)
   void fireCreate();
   void fireEnable();
   void fireStart();
-  void fireUpdate();
   void fireDisable();
   void fireDestroy();
 
@@ -112,6 +117,7 @@ private:
   bool enabledHookRan_ = false;  // onEnable ran without a matching onDisable yet
   bool started_ = false;
   bool destroyed_ = false;
+  bool updatesNothing_ = false;  // its onUpdate is this class's own, which does nothing
   std::vector<NamedCall> calls_;
 };
 

@@ -7,11 +7,6 @@
 
 namespace engine {
 
-HandleRegistry& HandleRegistry::instance() {
-  static HandleRegistry registry;
-  return registry;
-}
-
 HandleRegistry::Id HandleRegistry::add(void* target) {
   assert(target && "a handle needs a target");
   if (!free_.empty()) {

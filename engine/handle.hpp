@@ -23,7 +23,11 @@ public:
     friend constexpr bool operator==(Id, Id) = default;
   };
 
-  static HandleRegistry& instance();
+  // Inline: every handle read goes through here, many times a frame.
+  static HandleRegistry& instance() {
+    static HandleRegistry registry;
+    return registry;
+  }
 
   Id add(void* target);
   void remove(Id id);

@@ -29,33 +29,9 @@ bool sameStoreValue(const StoreValue& a, const StoreValue& b) noexcept {
   return a == b;
 }
 
-const StoreValue* StoreMap::find(std::string_view key) const {
-  const auto found = entries_.find(key);
-  return found == entries_.end() ? nullptr : &found->second;
-}
-
 std::string StoreMap::getString(std::string_view key, std::string_view fallback) const {
-  const StoreValue* value = find(key);
-  const auto* text = value ? std::get_if<std::string>(value) : nullptr;
+  const auto* text = typed<std::string>(key);
   return text ? *text : std::string(fallback);
-}
-
-std::int32_t StoreMap::getInt(std::string_view key, std::int32_t fallback) const {
-  const StoreValue* value = find(key);
-  const auto* number = value ? std::get_if<std::int32_t>(value) : nullptr;
-  return number ? *number : fallback;
-}
-
-float StoreMap::getFloat(std::string_view key, float fallback) const {
-  const StoreValue* value = find(key);
-  const auto* number = value ? std::get_if<float>(value) : nullptr;
-  return number ? *number : fallback;
-}
-
-bool StoreMap::stringEquals(std::string_view key, std::string_view value) const {
-  const StoreValue* stored = find(key);
-  const auto* text = stored ? std::get_if<std::string>(stored) : nullptr;
-  return text && *text == value;
 }
 
 bool StoreMap::setString(std::string_view key, std::string_view value) {

@@ -115,22 +115,38 @@ void World::runDueTimedCalls() {
 }
 
 void World::runStarts() {
-  for (auto& list : passes_) {
+  for (auto& list : unstarted_) {
+    if (list.empty()) continue;
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
       Behaviour* behaviour = list[i];
       if (!behaviour->started_ && behaviour->isActiveAndEnabled()) behaviour->fireStart();
     }
+    // One that is inactive now waits here for a later frame.
+    std::erase_if(list, [](const Behaviour* b) { return b->started_; });
   }
 }
 
+bool World::isUpdatable(const Behaviour& behaviour) {
+  if (!behaviour.started_ || !behaviour.enabled_ || behaviour.destroyed_) return false;
+  for (const GameObject* object = behaviour.owner_; object; object = object->parent_) {
+    if (!object->activeSelf_) return false;
+  }
+  return true;
+}
+
 void World::runPass(TickPass pass) {
-  const auto& list = passes_[static_cast<std::size_t>(pass)];
+  auto& list = passes_[static_cast<std::size_t>(pass)];
   const std::size_t count = list.size();  // behaviours taken in later join at the end of the frame
+  bool anyUpdatesNothing = false;
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* behaviour = list[i];
-    if (behaviour->started_ && behaviour->isActiveAndEnabled()) behaviour->fireUpdate();
+    if (!isUpdatable(*behaviour)) continue;
+    runGuarded("onUpdate", [behaviour] { behaviour->onUpdate(); });
+    anyUpdatesNothing = anyUpdatesNothing || behaviour->updatesNothing_;
   }
+  // Those whose update turned out to be the empty default are never walked again.
+  if (anyUpdatesNothing) std::erase_if(list, [](const Behaviour* b) { return b->updatesNothing_; });
 }
 
 void World::runRoutines() {
@@ -218,21 +234,18 @@ void World::takeInPending() {
     const std::size_t firstNew = objects_.size();
     for (auto& object : pendingObjects_) {
       object->live_ = true;
-      for (const auto& behaviour : object->behaviours_) {
-        behaviour->takenIn_ = true;
-        passes_[static_cast<std::size_t>(behaviour->pass_)].push_back(behaviour.get());
-      }
+      for (const auto& behaviour : object->behaviours_) takeIn(*behaviour);
       objects_.push_back(std::move(object));
     }
     pendingObjects_.clear();
     const std::size_t newObjectsEnd = objects_.size();
 
-    std::vector<Behaviour*> attached;
+    // The batch's list keeps its room from one take-in to the next, so that attaching a behaviour
+    // during play costs no allocation once the scene has run a while.
+    std::vector<Behaviour*> attached = std::move(attaching_);
+    attached.clear();
     attached.swap(pendingBehaviours_);
-    for (Behaviour* behaviour : attached) {
-      behaviour->takenIn_ = true;
-      passes_[static_cast<std::size_t>(behaviour->pass_)].push_back(behaviour);
-    }
+    for (Behaviour* behaviour : attached) takeIn(*behaviour);
 
     for (std::size_t i = firstNew; i < newObjectsEnd; ++i) {
       GameObject& object = *objects_[i];
@@ -249,7 +262,16 @@ void World::takeInPending() {
       behaviour->fireCreate();
       behaviour->fireEnable();
     }
+    attached.clear();
+    attaching_ = std::move(attached);
   }
+}
+
+void World::takeIn(Behaviour& behaviour) {
+  behaviour.takenIn_ = true;
+  const auto pass = static_cast<std::size_t>(behaviour.pass_);
+  passes_[pass].push_back(&behaviour);
+  if (!behaviour.started_) unstarted_[pass].push_back(&behaviour);
 }
 
 void World::destroy(GameObject& object) {
@@ -283,6 +305,7 @@ void World::destroyMarked() {
   // Behaviours a hook attached to a dying object go with it, never taken in.
   std::erase_if(pendingBehaviours_, [](const Behaviour* b) { return b->owner_->pendingDestroy_; });
   for (auto& list : passes_) std::erase_if(list, [](const Behaviour* b) { return b->destroyed_; });
+  for (auto& list : unstarted_) std::erase_if(list, [](const Behaviour* b) { return b->destroyed_; });
   std::erase_if(objects_, [](const auto& object) { return object->pendingDestroy_; });
 }
 

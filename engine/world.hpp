@@ -154,6 +154,7 @@ private:
   void settleAll();
   [[nodiscard]] bool loadIsDue() const;
   void takeInPending();
+  void takeIn(Behaviour& behaviour);
   void destroyMarked();
   void destroyNow(GameObject& object);
   void dropPendingUnderDying();
@@ -168,6 +169,8 @@ private:
   [[nodiscard]] const SceneEntry* entryByIndex(int buildIndex) const;
   [[nodiscard]] const SceneEntry* entryByName(std::string_view name) const;
   [[nodiscard]] static bool isFindable(const GameObject& object);
+  // The update pass's test, inline: it runs for every behaviour in every frame.
+  [[nodiscard]] static bool isUpdatable(const Behaviour& behaviour);
 
   std::unique_ptr<DeviceServices> ownedDevice_;
   std::unique_ptr<AudioBackend> ownedAudio_;
@@ -187,7 +190,11 @@ private:
   std::vector<std::unique_ptr<GameObject>> objects_;        // live, in creation order
   std::vector<std::unique_ptr<GameObject>> pendingObjects_; // created, not yet taken in
   std::vector<Behaviour*> pendingBehaviours_;               // attached to live objects, not yet taken in
+  std::vector<Behaviour*> attaching_;                       // the batch being taken in; kept for its room
   std::array<std::vector<Behaviour*>, kTickPassCount> passes_;
+  // Per pass, in the same order, the behaviours taken in that have not started yet: the start pass
+  // walks these instead of every behaviour of the scene.
+  std::array<std::vector<Behaviour*>, kTickPassCount> unstarted_;
   bool anyMarkedForDestroy_ = false;
 
   std::vector<TimedCall> timedCalls_;  // a min-heap on (dueTime, sequence)

@@ -93,6 +93,50 @@ TEST_F(LifecycleTest, BehaviourCreatedSwitchedOffIsCreatedButNotEnabledOrStarted
   EXPECT_EQ(journal, (Journal{"a.create"}));
 }
 
+TEST_F(LifecycleTest, BehaviourThatWaitedInactiveStartsBeforeItsFirstUpdate) {
+  GameObject& parent = make("Parent");
+  recorder(make("Waiting", &parent), "w");
+  Recorder& off = recorder(make("Off"), "o");
+  off.setEnabled(false);
+  parent.setActive(false);
+  settle();
+  step(3);
+  journal.clear();
+  parent.setActive(true);
+  off.setEnabled(true);
+  step(2);
+  EXPECT_EQ(journal, (Journal{"w.create", "w.enable", "o.enable", "w.start", "o.start", "w.update", "o.update",
+                              "w.update", "o.update"}));
+}
+
+TEST_F(LifecycleTest, BehaviourDestroyedBeforeItEverStartedLeavesNoTrace) {
+  GameObject& parent = make("Parent");
+  recorder(make("Never", &parent), "n");
+  parent.setActive(false);
+  settle();
+  step();
+  world.destroy(parent);
+  step();
+  recorder(make("Later"), "l");
+  step(2);
+  EXPECT_EQ(journal, (Journal{"l.create", "l.enable", "l.start", "l.update", "l.update"}));
+}
+
+// A behaviour with hooks but no update of its own, like the engine's components.
+class NoUpdate final : public Behaviour {};
+
+TEST_F(LifecycleTest, OnlyBehavioursWithAnUpdateOfTheirOwnStayInTheUpdatePass) {
+  GameObject& object = make("A");
+  const NoUpdate& quiet = object.addBehaviour<NoUpdate>();
+  Recorder& busy = recorder(object, "b");
+  settle();
+  EXPECT_TRUE(quiet.updatesEachFrame()) << "not known before its first frame";
+  step(3);
+  EXPECT_FALSE(quiet.updatesEachFrame());
+  EXPECT_TRUE(busy.updatesEachFrame());
+  EXPECT_EQ(journal, (Journal{"b.create", "b.enable", "b.start", "b.update", "b.update", "b.update"}));
+}
+
 TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
   for (const char* name : {"first", "second", "third"}) recorder(make(name), name);
   settle();

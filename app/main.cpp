@@ -1,90 +1,77 @@
-// The tweeko executable. Until the windowed frontend arrives it runs the engine headless: it opens
-// the child's progress store, runs a small scene for a number of frames at a fixed step and says
-// how it went. It writes nothing to the store.
+// The tweeko executable: the game in a window, or headless, optionally driven by a script.
 #include <fmt/core.h>
 
-#include <charconv>
 #include <cstdlib>
-#include <memory>
-#include <optional>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
-#include "engine/behaviour.hpp"
-#include "engine/game_object.hpp"
-#include "engine/log.hpp"
-#include "engine/memory_progress_store.hpp"
-#include "engine/world.hpp"
-#include "platform/sqlite_progress_store.hpp"
-#include "platform/store_location.hpp"
+#include "app/options.hpp"
+#include "app/script.hpp"
+#include "app/script_runner.hpp"
+#include "app/session.hpp"
+#include "scenes/build_list.hpp"
 
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
-constexpr int kDefaultFrames = 600;
+constexpr int kBadCommandLine = 2;
 
-struct Options {
-  int frames = kDefaultFrames;
-  bool help = false;
-};
+// The game's assets folder in the source tree, given by the build.
+constexpr const char* kAssetsFolder = TWEEKO_ASSETS_DIR;
 
-std::optional<int> parseCount(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < 0) return std::nullopt;
-  return value;
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
 }
 
-Options parseOptions(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") options.help = true;
-    if (arg == "--frames" && i + 1 < argc) {
-      if (const auto count = parseCount(argv[++i])) options.frames = *count;
-    }
+int runScriptFile(app::Session& session, const app::Options& options) {
+  const auto text = readFile(*options.script);
+  if (!text) {
+    fmt::print(stderr, "tweeko: the script {} cannot be read\n", options.script->string());
+    return app::kScriptError;
   }
-  return options;
-}
-
-// Turns its object a little every frame: enough to see that frames, updates and time run.
-class Spinner final : public engine::Behaviour {
-  void onUpdate() override { transform().rotateZ(-60.0f * time().deltaTime); }
-};
-
-void buildSmokeScene(engine::World& world) {
-  for (int i = 0; i < 8; ++i) {
-    engine::GameObject& object = world.createObject(fmt::format("Spinner{}", i));
-    object.transform().setLocalPosition({static_cast<float>(i), 0.0f, 0.0f});
-    object.addBehaviour<Spinner>();
+  const app::ParsedScript script = app::parseScript(*text);
+  if (script.error) {
+    fmt::print(stderr, "script line {}: {}: {}\n", script.error->line, script.error->text, script.error->message);
+    return app::kScriptError;
   }
-}
-
-std::unique_ptr<engine::ProgressStore> openStore(int argc, char** argv) {
-  if (const auto path = platform::storePathFromCommandLine(argc, argv)) {
-    return std::make_unique<platform::SqliteProgressStore>(*path);
-  }
-  engine::debugLog("no place for the progress store is known: progress stays in memory for this run");
-  return std::make_unique<engine::MemoryProgressStore>();
+  return app::runScript(session, script.commands, options.shots, std::cout, std::cerr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = parseOptions(argc, argv);
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const app::ParsedOptions parsed = app::parseOptions(args);
+  if (!parsed.error.empty()) {
+    fmt::print(stderr, "tweeko: {}\n", parsed.error);
+    return kBadCommandLine;
+  }
+  const app::Options& options = parsed.options;
   if (options.help) {
-    fmt::print("usage: tweeko [--store PATH] [--frames N]\n"
-               "  --store PATH  the progress file (default: $XDG_DATA_HOME/tweeko/progress.sqlite3)\n"
-               "  --frames N    frames to run headless at 60 Hz (default {})\n",
-               kDefaultFrames);
+    fmt::print("{}", app::usage());
     return EXIT_SUCCESS;
   }
-  const std::unique_ptr<engine::ProgressStore> store = openStore(argc, argv);
-  engine::World world(engine::WorldServices{store.get()});
-  world.setBuildList({{0, "Smoke", buildSmokeScene}});
-  world.loadScene(0);
-  for (int frame = 0; frame < options.frames; ++frame) world.step(kFrameSeconds);
-  fmt::print("tweeko: ran {} frames headless ({:.1f} s of game time) in scene \"{}\" with {} objects\n",
-             world.time().frameCount, world.time().time, world.activeSceneName(), world.objects().size());
-  return EXIT_SUCCESS;
+  if (options.version) {
+    fmt::print("tweeko {}\n", app::kVersion);
+    return EXIT_SUCCESS;
+  }
+  const std::filesystem::path assets = options.assets.value_or(kAssetsFolder);
+  // The game's scenes, unless the frontend's own test scene is asked for.
+  app::SceneListMaker scenes;
+  if (!options.demo) scenes = [](platform::MediaFiles&) { return scenes::gameBuildList(); };
+  app::Session session(options, assets, scenes);
+  if (!session.ready()) {
+    fmt::print(stderr, "tweeko: no window can be opened here; --headless runs without a display\n");
+    return EXIT_FAILURE;
+  }
+  if (options.script) return runScriptFile(session, options);
+  if (options.headless) return session.runFrames(options.frames.value_or(600));
+  return session.play();
 }

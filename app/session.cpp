@@ -1,0 +1,227 @@
+#include "app/session.hpp"
+
+#include <fmt/core.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "app/demo_scene.hpp"
+#include "engine/input.hpp"
+#include "engine/log.hpp"
+#include "engine/memory_progress_store.hpp"
+#include "platform/sqlite_progress_store.hpp"
+#include "platform/store_location.hpp"
+
+namespace app {
+namespace {
+
+// After a stall (a window dragged, a slow disk) the game steps at most this many frames at once
+// and lets the rest of the time go.
+constexpr int kMostStepsAtOnce = 4;
+constexpr Uint32 kPausedWaitMilliseconds = 100;
+constexpr double kShortestSleep = 0.002;
+// A frame's real time, exactly; the clock's rounding never holds a frame back.
+constexpr double kStepSeconds = 1.0 / 60.0;
+constexpr double kClockSlack = 1e-9;
+
+std::optional<std::string> environmentVariable(std::string_view name) {
+  if (const char* value = std::getenv(std::string(name).c_str())) return std::string(value);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::uint64_t seedFor(const Options& options) {
+  if (options.seed) return *options.seed;
+  if (options.headless || options.script) return engine::WorldServices{}.randomSeed;
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32U) | device();
+}
+
+Session::Session(const Options& options, const std::filesystem::path& assets, const SceneListMaker& scenes)
+    : headless_(options.headless), driven_(options.script.has_value()), assets_(assets) {
+  openStore(options);
+  if (!headless_) {
+    window_ = std::make_unique<platform::GameWindow>(
+        platform::WindowOptions{options.windowWidth, options.windowHeight, options.fullscreen});
+    if (!window_->ready()) {
+      ready_ = false;
+      window_.reset();
+      return;
+    }
+  }
+  openSound(options, assets);
+  device_ = std::make_unique<platform::SdlDevice>(
+      headless_ ? platform::SdlDevice::Mode::Headless : platform::SdlDevice::Mode::Window, *store_);
+  seed_ = seedFor(options);
+  engine::AudioBackend* audio = sound_ ? static_cast<engine::AudioBackend*>(sound_.get()) : &silence_;
+  world_ = std::make_unique<engine::World>(engine::WorldServices{store_.get(), device_.get(), audio, seed_});
+  world_->setBuildList(scenes ? scenes(*media_) : demoBuildList(*media_));
+  world_->loadScene(0);
+  if (window_) {
+    windowPictures_ = std::make_unique<platform::PictureCache>(window_->renderer(), platform::AssetFolder(assets), kFontFile);
+    windowRenderer_ = std::make_unique<platform::SceneRenderer>(window_->renderer(), *windowPictures_, media_.get());
+  }
+  if (options.record) {
+    recorder_.emplace(seed_);
+    recordFile_ = options.record;
+  }
+}
+
+Session::~Session() {
+  // The world goes first: its sources still tell the sound backend they stop.
+  world_.reset();
+}
+
+void Session::openStore(const Options& options) {
+  std::optional<std::filesystem::path> file = options.store;
+  if (!file && !headless_) file = platform::resolveStorePath({}, environmentVariable);
+  if (file) {
+    store_ = std::make_unique<platform::SqliteProgressStore>(*file);
+    return;
+  }
+  if (!headless_) engine::debugLog("no place for the progress store is known: progress stays in memory for this run");
+  store_ = std::make_unique<engine::MemoryProgressStore>();
+}
+
+void Session::openSound(const Options& options, const std::filesystem::path& assets) {
+  const bool speakers = !headless_ && !options.mute;
+  mixer_ = std::make_unique<platform::MixerDevice>(speakers ? platform::MixerDevice::Output::Speakers
+                                                            : platform::MixerDevice::Output::Silent);
+  media_ = std::make_unique<platform::MediaFiles>(platform::AssetFolder(assets), *mixer_);
+  if (mixer_->audible()) sound_ = std::make_unique<platform::MixerAudio>(*media_);
+}
+
+void Session::stepWorld() {
+  world_->step(kFrameSeconds);
+  if (sound_) sound_->followVideos(*world_);
+}
+
+void Session::pause(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (sound_) sound_->pause(paused);
+  // Back from the background, the time away is not played.
+  behind_ = 0.0;
+  lastFrameAt_ = SDL_GetPerformanceCounter();
+}
+
+void Session::handleEvent(const SDL_Event& event) {
+  events_.clear();
+  const platform::WindowAction action = translator_.translate(event, events_);
+  switch (action) {
+    case platform::WindowAction::Quit: quit_ = true; break;
+    case platform::WindowAction::ToggleFullscreen:
+      if (window_) window_->toggleFullscreen();
+      break;
+    case platform::WindowAction::Pause: pause(true); break;
+    case platform::WindowAction::Resume: pause(false); break;
+    case platform::WindowAction::None: break;
+  }
+  if (driven_) return;
+  for (const platform::InputEvent& input : events_) {
+    platform::queueInput(world_->input(), input);
+    if (recorder_) recorder_->record(world_->time().frameCount + 1, input);
+  }
+}
+
+void Session::stepFor(double realSeconds) {
+  if (paused_) return;
+  behind_ += realSeconds;
+  int steps = 0;
+  while (behind_ + kClockSlack >= kStepSeconds && steps < kMostStepsAtOnce) {
+    stepWorld();
+    behind_ -= kStepSeconds;
+    ++steps;
+  }
+  if (steps == kMostStepsAtOnce) behind_ = 0.0;
+}
+
+void Session::drawWindow() {
+  if (!windowRenderer_) return;
+  windowRenderer_->draw(*world_);
+  window_->present();
+}
+
+bool Session::scriptFrame() {
+  if (!window_) {
+    stepWorld();
+    return true;
+  }
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (;;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handleEvent(event);
+    if (quit_) return false;
+    if (!paused_) break;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(kPausedWaitMilliseconds));
+  }
+  stepWorld();
+  drawWindow();
+  // Real time: the next frame waits for its moment.
+  const Uint64 due = lastFrameAt_ + static_cast<Uint64>(frequency * kFrameSeconds);
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (lastFrameAt_ != 0 && now < due) SDL_Delay(static_cast<Uint32>(static_cast<double>(due - now) * 1000.0 / frequency));
+  lastFrameAt_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+const platform::OffscreenTarget& Session::drawOffscreen() {
+  if (!offscreen_) {
+    offscreen_ = std::make_unique<platform::OffscreenTarget>();
+    if (offscreen_->ready()) {
+      offscreenPictures_ =
+          std::make_unique<platform::PictureCache>(offscreen_->renderer(), platform::AssetFolder(assets_), kFontFile);
+      offscreenRenderer_ = std::make_unique<platform::SceneRenderer>(offscreen_->renderer(), *offscreenPictures_, media_.get());
+    }
+  }
+  if (offscreenRenderer_) {
+    offscreenRenderer_->draw(*world_);
+    SDL_RenderPresent(offscreen_->renderer());
+  }
+  return *offscreen_;
+}
+
+bool Session::shot(const std::filesystem::path& file) {
+  std::error_code error;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+  return drawOffscreen().savePng(file);
+}
+
+int Session::runFrames(int frames) {
+  for (int frame = 0; frame < frames && !device_->closeRequested(); ++frame) stepWorld();
+  fmt::print("tweeko: ran {} frames headless ({:.1f} s of game time) in scene \"{}\" with {} objects\n",
+             world_->time().frameCount, world_->time().time, world_->activeSceneName(), world_->objects().size());
+  return EXIT_SUCCESS;
+}
+
+int Session::play() {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  lastFrameAt_ = SDL_GetPerformanceCounter();
+  while (!quit_ && !device_->closeRequested()) {
+    SDL_Event event;
+    if (paused_) {
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(kPausedWaitMilliseconds)) != 0) handleEvent(event);
+      continue;
+    }
+    while (SDL_PollEvent(&event) != 0) handleEvent(event);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    stepFor(static_cast<double>(now - lastFrameAt_) / frequency);
+    lastFrameAt_ = now;
+    drawWindow();
+    // Without vertical sync the loop would spin: it sleeps until the next step is due.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+    const double untilDue = kStepSeconds - behind_ - spent;
+    if (untilDue > kShortestSleep) SDL_Delay(static_cast<Uint32>(untilDue * 1000.0));
+  }
+  store_->flush();
+  if (recorder_ && recordFile_ && !recorder_->write(*recordFile_, world_->time().frameCount)) {
+    fmt::print(stderr, "tweeko: the recording cannot be written to {}\n", recordFile_->string());
+    return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/device.hpp"
+
+namespace engine {
+class ProgressStore;
+}
+
+namespace platform {
+
+// An absolute http or https address that a browser may be given: the scheme (any case), "://",
+// a host of letters, digits, dots and hyphens with an optional port, then an optional path,
+// query and fragment of printable ASCII characters without spaces, quotes or angle brackets.
+[[nodiscard]] bool isOpenableLink(std::string_view url);
+
+// The device as SDL offers it. Every request is remembered (the automation checks them); with a
+// window, links open in the system's browser through SDL's own opener, never through a shell,
+// and the screen saver follows the game's wish. Closing the game makes the store durable and
+// asks the frame loop to end.
+class SdlDevice final : public engine::DeviceServices {
+public:
+  enum class Mode { Window, Headless };
+
+  SdlDevice(Mode mode, engine::ProgressStore& store) : mode_(mode), store_(store) {}
+
+  void keepScreenAwake(bool awake) override;
+  void closeGame() override;
+  void openLink(std::string_view url) override;
+
+  [[nodiscard]] bool closeRequested() const { return closeRequested_; }
+  // The links that passed the check, in the order they were opened.
+  [[nodiscard]] const std::vector<std::string>& openedLinks() const { return openedLinks_; }
+  [[nodiscard]] bool screenKeptAwake() const { return screenKeptAwake_; }
+
+private:
+  Mode mode_;
+  engine::ProgressStore& store_;
+  bool closeRequested_ = false;
+  bool screenKeptAwake_ = true;
+  std::vector<std::string> openedLinks_;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/sdl_mixer_device.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <string>
+
+#include "engine/log.hpp"
+#include "platform/sdl_library.hpp"
+
+namespace platform {
+namespace {
+
+constexpr int kSamplesPerBuffer = 1024;
+
+}  // namespace
+
+MixerDevice::MixerDevice(Output output) {
+  holdSdl();
+  if (output == Output::Speakers) {
+    audible_ = openWith(nullptr);
+    if (!audible_) engine::debugLog(std::string("sound: no sound device (") + SDL_GetError() + "); the game plays silently");
+  }
+  if (!audible_ && !openWith("dummy")) {
+    engine::debugLog(std::string("sound: clips cannot be decoded: ") + Mix_GetError());
+  }
+}
+
+bool MixerDevice::openWith(const char* driver) {
+  if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  // No changes allowed: SDL converts to the device, and clips keep one format everywhere.
+  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kSamplesPerBuffer, nullptr, 0) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  open_ = true;
+  return true;
+}
+
+MixerDevice::~MixerDevice() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
+}  // namespace platform

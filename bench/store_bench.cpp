@@ -1,71 +1,237 @@
-// The progress store: reads are served from memory, a changed value costs one durable commit
-// (on the store's writer thread), an unchanged value costs nothing beyond the lookup.
+// Budgets 3 and 4: the progress store's reads and writes against a raw hash map, the per-frame
+// commit against a bare fdatasync, and the exact counters of both: heap allocations of a read,
+// sync calls of the frame thread.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
-#include <string>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <vector>
 
-#include "platform/sqlite_progress_store.hpp"
+#include "bench/allocation_counter.hpp"
+#include "bench/figures.hpp"
+#include "bench/floors.hpp"
+#include "bench/scratch_store.hpp"
+#include "bench/store_traffic.hpp"
+#include "bench/sync_counter.hpp"
+#include "engine/memory_progress_store.hpp"
 
+namespace bench {
 namespace {
 
-// A fresh store in a temporary folder that goes with it.
-class ScratchStore {
-public:
-  ScratchStore() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tweeko-bench-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    store_.emplace(folder_ / "progress.sqlite3");
-    store_->setString("ZERO", "YES");
-    store_->setInt("0", 3);
-    store_->endFrame();
-    store_->flush();
-  }
-  ~ScratchStore() {
-    store_.reset();
-    std::filesystem::remove_all(folder_);
-  }
-  platform::SqliteProgressStore& operator*() { return *store_; }
+// ---- Reads ----
 
-private:
-  std::filesystem::path folder_;
-  std::optional<platform::SqliteProgressStore> store_;
-};
-
-void storeRead(benchmark::State& state) {
-  ScratchStore store;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize((*store).stringEquals("ZERO", "YES"));
-    benchmark::DoNotOptimize((*store).getInt("0"));
-  }
-  state.SetItemsProcessed(state.iterations() * 2);
+void readsOf(benchmark::State& state, const engine::ProgressStore& store) {
+  const std::vector<StoreRead> reads = busyFrameReads();
+  for (auto _ : state) readThroughStore(store, reads);
+  countItems(state, static_cast<double>(reads.size()));
 }
-BENCHMARK(storeRead);
 
-// One changed value per frame, waited for until it is on disk.
-void storeWriteChangedDurable(benchmark::State& state) {
-  ScratchStore store;
-  std::int32_t value = 0;
-  for (auto _ : state) {
-    (*store).setInt("0", ++value);
-    (*store).endFrame();
-    (*store).flush();
-  }
+void memoryStoreReads(benchmark::State& state) {
+  engine::MemoryProgressStore store;
+  seedPlayedStore(store);
+  readsOf(state, store);
 }
-BENCHMARK(storeWriteChangedDurable)->UseRealTime();
 
-// The same value written again and the frame ended: nothing reaches the writer.
-void storeWriteUnchanged(benchmark::State& state) {
-  ScratchStore store;
-  for (auto _ : state) {
-    (*store).setInt("0", 3);
-    (*store).setString("ZERO", "YES");
-    (*store).endFrame();
-  }
-  benchmark::DoNotOptimize((*store).commits());
+void sqliteStoreReads(benchmark::State& state) {
+  ScratchStore scratch;
+  seedPlayedStore(scratch.store());
+  scratch.store().endFrame();
+  scratch.store().flush();
+  readsOf(state, scratch.store());
 }
-BENCHMARK(storeWriteUnchanged);
+
+void rawMapReads(benchmark::State& state) {
+  engine::MemoryProgressStore seeded;
+  seedPlayedStore(seeded);
+  const RawMap map = rawCopy(seeded.values());
+  const std::vector<StoreRead> reads = busyFrameReads();
+  for (auto _ : state) readRaw(map, reads);
+  countItems(state, static_cast<double>(reads.size()));
+}
+
+// ---- Writes on the frame thread ----
+
+// Times the writes of one frame alone; what happens between frames (the store handing the frame
+// to its writer) is left out, as it is the commit's figure.
+template <class Writes, class BetweenFrames>
+void timeFrames(benchmark::State& state, std::size_t writesPerFrame, Writes writes, BetweenFrames between) {
+  std::uint32_t round = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    writes(++round);
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    between();
+  }
+  countItems(state, static_cast<double>(writesPerFrame));
+}
+
+void memoryStoreWrites(benchmark::State& state) {
+  engine::MemoryProgressStore store;
+  seedPlayedStore(store);
+  const std::vector<StoreWrite> writes = tapWrites();
+  timeFrames(
+      state, writes.size(), [&](std::uint32_t round) { writeThroughStore(store, writes, round); },
+      [&] { store.endFrame(); });
+}
+
+void sqliteStoreWrites(benchmark::State& state) {
+  ScratchStore scratch;
+  seedPlayedStore(scratch.store());
+  scratch.store().endFrame();
+  scratch.store().flush();
+  const std::vector<StoreWrite> writes = tapWrites();
+  timeFrames(
+      state, writes.size(), [&](std::uint32_t round) { writeThroughStore(scratch.store(), writes, round); },
+      [&] { scratch.store().endFrame(); });
+  scratch.store().flush();
+}
+
+void rawMapWrites(benchmark::State& state) {
+  engine::MemoryProgressStore seeded;
+  seedPlayedStore(seeded);
+  RawMap map = rawCopy(seeded.values());
+  const std::vector<StoreWrite> writes = tapWrites();
+  timeFrames(
+      state, writes.size(), [&](std::uint32_t round) { writeRaw(map, writes, round); }, [] {});
+}
+
+// ---- The per-frame commit ----
+
+// SQLite's log grows by a few pages a commit until the store checkpoints it, at a thousand pages,
+// and from then on it is written over in place. A store in use for a while is in that state, and
+// appending to a file costs the disk more than writing over it, so the commits are timed from
+// there.
+constexpr int kFramesToWrapTheLog = 1100;
+
+// A frame that changed `keys` values, ended and waited for until it is on disk. The game never
+// waits (the writer thread commits while the frames go on); the wait here only times the commit.
+void commitOf(benchmark::State& state, std::size_t keys) {
+  ScratchStore scratch;
+  engine::MemoryProgressStore seeded;
+  seedPlayedStore(seeded);
+  seedPlayedStore(scratch.store());
+  scratch.store().endFrame();
+  scratch.store().flush();
+  const std::vector<StoreWrite> writes = writesOfStoredKeys(seeded.values(), keys);
+  std::uint32_t round = 0;
+  for (int frame = 0; frame < kFramesToWrapTheLog; ++frame) {
+    writeThroughStore(scratch.store(), writes, ++round);
+    scratch.store().endFrame();
+    scratch.store().flush();
+  }
+  for (auto _ : state) {
+    writeThroughStore(scratch.store(), writes, ++round);
+    scratch.store().endFrame();
+    scratch.store().flush();
+  }
+  countItems(state, 1.0);
+}
+
+void commitOfOneKey(benchmark::State& state) { commitOf(state, 1); }
+void commitOfSixtyFourKeys(benchmark::State& state) { commitOf(state, 64); }
+
+// A small record written over the start of a file beside the store's, then made durable.
+void bareFdatasync(benchmark::State& state) {
+  const ScratchFolder folder;
+  const std::string path = (folder.path() / "record").string();
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    state.SkipWithError("no scratch file can be made");
+    return;
+  }
+  std::array<char, 64> record{};
+  std::uint32_t round = 0;
+  for (auto _ : state) {
+    record[0] = static_cast<char>(++round);
+    if (::pwrite(fd, record.data(), record.size(), 0) != static_cast<ssize_t>(record.size()) || ::fdatasync(fd) != 0) {
+      state.SkipWithError("the scratch file cannot be written");
+      break;
+    }
+  }
+  ::close(fd);
+  countItems(state, 1.0);
+}
+
+// ---- Exact counters ----
+
+constexpr int kCountedReadRounds = 10'000;
+
+CountResult readAllocations() {
+  engine::MemoryProgressStore memory;
+  seedPlayedStore(memory);
+  ScratchStore scratch;
+  seedPlayedStore(scratch.store());
+  scratch.store().endFrame();
+  scratch.store().flush();
+  const std::vector<StoreRead> reads = busyFrameReads();
+  const AllocationScope allocations;
+  for (int i = 0; i < kCountedReadRounds; ++i) {
+    readThroughStore(memory, reads);
+    readThroughStore(scratch.store(), reads);
+  }
+  const std::uint64_t total = 2ULL * kCountedReadRounds * reads.size();
+  return {allocations.count(), "in " + withSeparators(total) + " reads", "memory and SQLite stores"};
+}
+
+constexpr int kCountedFrames = 300;
+
+// Frames as the game runs them: every one changes a few values and ends, and nothing waits.
+CountResult frameThreadSyncs() {
+  ScratchStore scratch;
+  seedPlayedStore(scratch.store());
+  const std::vector<StoreWrite> writes = tapWrites();
+  const SyncScope syncs;
+  for (int frame = 0; frame < kCountedFrames; ++frame) {
+    writeThroughStore(scratch.store(), writes, static_cast<std::uint32_t>(frame));
+    scratch.store().endFrame();
+  }
+  scratch.store().flush();
+  CountResult result{syncs.onThisThread(), "in " + withSeparators(kCountedFrames) + " frames",
+                     fmt::format("writer thread: {}", syncs.onOtherThreads())};
+  // A writer that synced nothing means the counter is not seeing the store's syncs at all.
+  result.trustworthy = syncs.onOtherThreads() > 0;
+  return result;
+}
+
+CountResult sqliteWriteAllocations() {
+  ScratchStore scratch;
+  seedPlayedStore(scratch.store());
+  scratch.store().endFrame();
+  scratch.store().flush();
+  const std::vector<StoreWrite> writes = tapWrites();
+  std::uint64_t count = 0;
+  for (int frame = 0; frame < kCountedFrames; ++frame) {
+    const AllocationScope allocations;
+    writeThroughStore(scratch.store(), writes, static_cast<std::uint32_t>(frame));
+    scratch.store().endFrame();
+    count += allocations.count();
+  }
+  scratch.store().flush();
+  return {count, fmt::format("in {} frames of {} changed writes", withSeparators(kCountedFrames), writes.size()), {}};
+}
 
 }  // namespace
+
+void addStoreFigures(Figures& figures) {
+  auto& timed = figures.timed;
+  auto& counts = figures.counts;
+  timed.push_back({3, "store read, in-memory store", "read", memoryStoreReads, rawMapReads, 1.3, Clock::Cpu});
+  timed.push_back({3, "store read, SQLite store's map", "read", sqliteStoreReads, rawMapReads, 1.3, Clock::Cpu});
+  counts.push_back({3, "store read: heap allocations", readAllocations, {}});
+  timed.push_back({4, "store write, in-memory store", "write", memoryStoreWrites, rawMapWrites, 2.0, Clock::Manual});
+  timed.push_back(
+      {4, "store write, SQLite store, frame thread", "write", sqliteStoreWrites, rawMapWrites, 2.0, Clock::Manual});
+  counts.push_back({4, "store write, SQLite store: heap allocations on the frame thread", sqliteWriteAllocations,
+                    std::string(kStoreFrameChangesAllocate)});
+  timed.push_back({4, "per-frame commit, 1 key changed", "commit", commitOfOneKey, bareFdatasync, 1.5, Clock::Real});
+  timed.push_back(
+      {4, "per-frame commit, 64 keys changed", "commit", commitOfSixtyFourKeys, bareFdatasync, 1.5, Clock::Real});
+  counts.push_back({4, "sync calls on the frame thread, SQLite store", frameThreadSyncs, {}});
+}
+
+}  // namespace bench

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <bit>
+#include <charconv>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -14,6 +16,9 @@ namespace fs = std::filesystem;
 // Raise the version when the table changes; a file with a higher one comes from a newer game and
 // is left alone.
 constexpr std::int64_t kSchemaVersion = 1;
+
+// SQLite's smallest page: every database that holds anything is at least this long.
+constexpr std::uintmax_t kSmallestPage = 512;
 
 // How long a step waits for another connection to the file before giving up.
 constexpr int kBusyTimeoutMs = 1000;
@@ -96,29 +101,88 @@ RowsRead readRows(sqlite3* db, engine::StoreMap& values) {
   return {result, unreadable};
 }
 
-// Asks for every row number in turn: a damaged page costs the rows on it, not every row after it.
-void salvageRows(sqlite3* db, engine::StoreMap& found) {
-  // Lets SQLite read a file that is shorter than its header says, as a cut-off file is.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-  const sqlite::Statement select = sqlite::prepare(db, kSelectRow);
-  if (!select) return;
-  int missed = 0;
-  for (sqlite3_int64 rowid = 1; missed < kMaxMissedRows; ++rowid) {
-    sqlite3_bind_int64(select.get(), 1, rowid);
-    const bool taken = sqlite3_step(select.get()) == SQLITE_ROW && takeRow(select.get(), found);
-    missed = taken ? 0 : missed + 1;
-    sqlite3_reset(select.get());
+// Results that say the disk (or memory, or another program) failed this time, not that the file
+// holds nothing more: a later try may read more.
+bool isPassingTrouble(int result) {
+  switch (result & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_PROTOCOL:
+    case SQLITE_INTERRUPT:
+      return true;
+    default:
+      return false;
   }
 }
 
-// SQLITE_OK when the check passed, SQLITE_CORRUPT when it found damage, else the error that kept
-// it from running to the end.
-int quickCheck(sqlite3* db) {
+// Asks for every row number in turn: a damaged page costs the rows on it, not every row after it.
+// False when the disk failed on the way: then rows that could be read may be missing.
+bool salvageRows(sqlite3* db, engine::StoreMap& found) {
+  // Lets SQLite read a file that is shorter than its header says, as a cut-off file is.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+  const sqlite::Statement select = sqlite::prepare(db, kSelectRow);
+  // A file without our table, or without a readable schema, has no rows to give.
+  if (!select) return !isPassingTrouble(sqlite3_extended_errcode(db));
+  // One read transaction for all of them, rather than one per row number.
+  if (const int begun = sqlite::execute(db, "BEGIN"); begun != SQLITE_OK) return !isPassingTrouble(begun);
+  int missed = 0;
+  bool complete = true;
+  for (sqlite3_int64 rowid = 1; complete && missed < kMaxMissedRows; ++rowid) {
+    sqlite3_bind_int64(select.get(), 1, rowid);
+    const int result = sqlite3_step(select.get());
+    const bool taken = result == SQLITE_ROW && takeRow(select.get(), found);
+    sqlite3_reset(select.get());
+    complete = !isPassingTrouble(result);
+    missed = taken ? 0 : missed + 1;
+  }
+  if (sqlite3_get_autocommit(db) == 0) sqlite::execute(db, "ROLLBACK");
+  return complete;
+}
+
+// One run of the quick check: SQLITE_OK when it passed, SQLITE_CORRUPT when it reported
+// problems (each one a row of text, kept in `problems`), else the error that stopped it.
+int runQuickCheck(sqlite3* db, std::vector<std::string>& problems) {
+  problems.clear();
   const sqlite::Statement check = sqlite::prepare(db, "PRAGMA quick_check");
   if (!check) return sqlite3_extended_errcode(db);
-  const int result = sqlite3_step(check.get());
-  if (result != SQLITE_ROW) return result;
-  return sqlite::columnBytes(check.get(), 0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+  int result = SQLITE_ROW;
+  while ((result = sqlite3_step(check.get())) == SQLITE_ROW) {
+    const std::string_view text = sqlite::columnBytes(check.get(), 0);
+    if (text != "ok") problems.emplace_back(text);
+  }
+  if (result != SQLITE_DONE) return result;
+  return problems.empty() ? SQLITE_OK : SQLITE_CORRUPT;
+}
+
+// The check reports a page it could not read as a problem of the file, with the error in its
+// text ("unable to get the page. error code=266"): an error that is not damage, such as a read
+// that failed, says nothing about the file.
+std::optional<int> readFailureIn(const std::vector<std::string>& problems) {
+  constexpr std::string_view kErrorCode = "error code=";
+  for (const std::string& problem : problems) {
+    const std::size_t at = problem.find(kErrorCode);
+    if (at == std::string::npos) continue;
+    int code = 0;
+    const char* digits = problem.data() + at + kErrorCode.size();
+    const auto [end, error] = std::from_chars(digits, problem.data() + problem.size(), code);
+    if (error == std::errc{} && end != digits && !sqlite::isDamage(code)) return code;
+  }
+  return std::nullopt;
+}
+
+// SQLITE_OK when the check passed, SQLITE_CORRUPT when it found damage, else the error that kept
+// it from running to the end. A check that meets trouble looks a second time: a disk that failed
+// for a moment must not have a whole file taken for damaged.
+int quickCheck(sqlite3* db) {
+  std::vector<std::string> problems;
+  if (const int first = runQuickCheck(db, problems); first != SQLITE_CORRUPT) return first;
+  const int second = runQuickCheck(db, problems);
+  if (second != SQLITE_CORRUPT) return second;
+  return readFailureIn(problems).value_or(SQLITE_CORRUPT);
 }
 
 // Write-ahead logging with a full sync at every commit: a commit that returned survives a power
@@ -246,9 +310,10 @@ StoreFileOpening ProgressDatabase::open(const fs::path& file, engine::StoreMap& 
   std::error_code error;
   const std::uintmax_t size = fs::file_size(file, error);
   if (error) return opening;
-  // An empty file is no store: SQLite would take it for a new database and throw away the
-  // write-ahead log beside it, which may be all that is left of the progress.
-  if (size == 0) return {Health::Damaged, std::nullopt, {}};
+  // A file shorter than the smallest database page is no store, yet SQLite would take it for a
+  // new, empty database: it would write over it and throw away the write-ahead log beside it,
+  // which may be all that is left of the progress.
+  if (size < kSmallestPage) return {Health::Damaged, std::nullopt, {}};
 
   int result = SQLITE_OK;
   sqlite::Database db = sqlite::open(file, SQLITE_OPEN_READWRITE, result);
@@ -302,17 +367,19 @@ bool ProgressDatabase::isFinishedReplacement(const fs::path& file) {
          sqlite::queryInteger(db.get(), "PRAGMA user_version") == kSchemaVersion;
 }
 
-std::size_t ProgressDatabase::salvage(const fs::path& damaged, engine::StoreMap& values) {
+Salvage ProgressDatabase::salvage(const fs::path& damaged, engine::StoreMap& values) {
   const fs::path scratch = appendToName(damaged, ".salvage");
   engine::StoreMap found;
+  bool complete = false;
   if (copyWithJournals(damaged, scratch)) {
-    const sqlite::Database db = sqlite::open(scratch, SQLITE_OPEN_READWRITE);
-    if (db) salvageRows(db.get(), found);
+    int opened = SQLITE_OK;
+    const sqlite::Database db = sqlite::open(scratch, SQLITE_OPEN_READWRITE, opened);
+    complete = db ? salvageRows(db.get(), found) : !isPassingTrouble(opened);
   }
   removeScratch(scratch);
-  const std::size_t recovered = found.size();
+  const Salvage salvaged{found.size(), complete};
   values.mergeNewer(std::move(found));
-  return recovered;
+  return salvaged;
 }
 
 std::optional<ProgressDatabase> ProgressDatabase::prepareWrites(sqlite::Database db) {

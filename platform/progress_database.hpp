@@ -13,6 +13,13 @@ namespace platform {
 
 struct StoreFileOpening;
 
+// What salvaging a damaged file found: how many rows, and whether that is every row that can be
+// read (false when the disk failed on the way, so that a later try may find more).
+struct Salvage {
+  std::size_t recovered = 0;
+  bool complete = false;
+};
+
 // The progress store's SQLite file: one table of (key, kind, value) rows, a schema version in
 // PRAGMA user_version, write-ahead logging with a full sync at every commit. Floats are kept as
 // their 32-bit pattern, because SQLite turns a NaN into NULL; strings keep their exact bytes.
@@ -34,8 +41,8 @@ public:
   static void peek(const std::filesystem::path& file, engine::StoreMap& values);
 
   // Reads into `values` every row that can still be read from a damaged store file, working on a
-  // scratch copy so that the damaged file stays exactly as it was. Returns how many rows it read.
-  static std::size_t salvage(const std::filesystem::path& damaged, engine::StoreMap& values);
+  // scratch copy so that the damaged file stays exactly as it was.
+  static Salvage salvage(const std::filesystem::path& damaged, engine::StoreMap& values);
 
   // Puts a new store file holding `rows` where `file` is. The new file is built and synced under
   // replacementName(file) first; only then is the old file (if any) with its sidecars set aside

@@ -189,7 +189,14 @@ std::optional<ProgressDatabase> openNewFile(const fs::path& file, engine::StoreM
 // step fails, the damaged file is either still in its place or set aside with its replacement
 // ready beside it, and this run plays from what was read.
 std::optional<ProgressDatabase> recoverDamagedFile(const fs::path& file, engine::StoreMap& values) {
-  const std::size_t recovered = ProgressDatabase::salvage(file, values);
+  const Salvage salvaged = ProgressDatabase::salvage(file, values);
+  const std::size_t recovered = salvaged.recovered;
+  if (!salvaged.complete) {
+    // Setting it aside now would leave behind rows that a later start can still read from it.
+    logInMemory("its file is damaged and cannot be read in full just now, so it stays as it is ({} entries recovered)",
+                recovered);
+    return std::nullopt;
+  }
   switch (ProgressDatabase::replace(file, values)) {
     case Replacement::Done:
       logQuietly("progress store: its file was damaged and has been set aside; {} entries recovered", recovered);
@@ -212,6 +219,7 @@ std::optional<ProgressDatabase> openExistingFile(const fs::path& file, engine::S
   logUnreadable(opening.unreadable);
   switch (opening.health) {
     case ProgressDatabase::Health::Usable:
+      makePrivate(file);
       return std::move(opening.database);
     case ProgressDatabase::Health::Refused:
       logInMemory("{}", opening.refusal);

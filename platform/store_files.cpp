@@ -137,6 +137,21 @@ bool createPrivateFile(const fs::path& file) {
   return fd.valid() && ::fchmod(fd.get(), 0600) == 0;
 }
 
+void makePrivate(const fs::path& file) noexcept {
+  const auto tighten = [](const fs::path& name) {
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0) {
+      ::chmod(name.c_str(), info.st_mode & 0600);
+    }
+  };
+  try {
+    tighten(file);
+    for (const std::string_view suffix : kSidecarSuffixes) tighten(appendToName(file, suffix));
+  } catch (...) {
+    // Only building a sidecar's name can throw (out of memory); the permissions stay as they were.
+  }
+}
+
 bool syncFile(const fs::path& file) noexcept {
   const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   return fd.valid() && ::fsync(fd.get()) == 0;

@@ -26,6 +26,10 @@ bool createPrivateDirectories(const std::filesystem::path& dir);
 // Creates the file, or empties it, with mode 0600 whatever the umask.
 bool createPrivateFile(const std::filesystem::path& file);
 
+// Takes away every permission but the user's own from the file and its sidecars, where a copy, an
+// older game or a lax umask left more: the progress is the child's alone. Links are left alone.
+void makePrivate(const std::filesystem::path& file) noexcept;
+
 // Makes a file's contents, or the creations and renames inside a folder, survive a power cut.
 bool syncFile(const std::filesystem::path& file) noexcept;
 void syncDirectory(const std::filesystem::path& dir) noexcept;

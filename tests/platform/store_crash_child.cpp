@@ -8,6 +8,13 @@
 //   store_crash_child disk-full PATH   saves while the file may not grow, then again once it may;
 //                                      prints one "PHASE committed=C ended=E lines=L reads=ok|bad"
 //                                      line per phase
+//   store_crash_child random PATH SEED START
+//                                      frames START+1, START+2 … of random_frames forever; prints
+//                                      "committed N" whenever the frames up to N are on disk
+//   store_crash_child check PATH       opens the store as the game does and prints what it found
+//                                      ("log …", "quick_check …", "rows N", "frame N", "key INDEX FINGERPRINT",
+//                                      then "done"); waits to be killed, so that nothing it does on
+//                                      closing hides what the next start meets
 
 #include <sys/resource.h>
 
@@ -18,10 +25,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/log.hpp"
+#include "platform/sqlite_handles.hpp"
 #include "platform/sqlite_progress_store.hpp"
 #include "tests/platform/crash_frames.hpp"
+#include "tests/platform/random_frames.hpp"
 
 namespace {
 
@@ -128,11 +138,64 @@ int runDiskFull(const char* path) {
   return 0;
 }
 
+int runRandomFrames(const char* path, std::uint64_t seed, std::int64_t start) {
+  platform::SqliteProgressStore store(path);
+  if (store.getInt(random_frames::kFrameKey) != start) {
+    say("inconsistent");
+    return 3;
+  }
+  std::uint64_t reported = 0;
+  for (std::int64_t frame = start + 1;; ++frame) {
+    random_frames::writeFrame(store, seed, frame);
+    store.endFrame();
+    if (const std::uint64_t committed = store.committedFrames(); committed != reported) {
+      reported = committed;
+      say("committed " + std::to_string(start + static_cast<std::int64_t>(committed)));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+int runCheck(const char* path) {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  const engine::ScopedLogSink capture([&](std::string_view line) {
+    const std::lock_guard lock(mutex);
+    lines.emplace_back(line);
+  });
+  const platform::SqliteProgressStore store(path);
+  {
+    const std::lock_guard lock(mutex);
+    for (const std::string& line : lines) say("log " + line);
+  }
+  // A second connection, as a reader beside the store's own: its closing folds nothing into the file.
+  const platform::sqlite::Database db = platform::sqlite::open(path, SQLITE_OPEN_READONLY);
+  const auto check = db ? platform::sqlite::queryText(db.get(), "PRAGMA quick_check") : std::nullopt;
+  const auto rows = db ? platform::sqlite::queryText(db.get(), "SELECT count(*) FROM progress") : std::nullopt;
+  say("quick_check " + check.value_or("(none)"));
+  say("rows " + rows.value_or("(none)"));
+  say("frame " + std::to_string(store.getInt(random_frames::kFrameKey)));
+  const engine::StoreMap held = random_frames::heldKeys(store);
+  std::vector<std::string> keys = random_frames::keyPool();
+  keys.emplace_back(random_frames::kFrameKey);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (const engine::StoreValue* value = held.find(keys[i])) {
+      say("key " + std::to_string(i) + " " + std::to_string(random_frames::fingerprint(*value)));
+    }
+  }
+  say("done");
+  while (true) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string_view(argv[1]) == "random") {
+    return runRandomFrames(argv[2], std::stoull(argv[3]), std::stoll(argv[4]));
+  }
   if (argc != 3) return 2;
   const std::string_view mode = argv[1];
+  if (mode == "check") return runCheck(argv[2]);
   if (mode == "frames") return runFrames(argv[2]);
   if (mode == "unfinished") return runUnfinished(argv[2]);
   if (mode == "disk-full") return runDiskFull(argv[2]);

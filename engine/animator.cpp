@@ -35,8 +35,22 @@ std::size_t heldKey(const std::vector<Key>& keys, float time) {
   return after == keys.begin() ? 0 : static_cast<std::size_t>(after - keys.begin()) - 1;
 }
 
-Vec3 interpolated(const std::vector<Key>& keys, float time) {
+// The same, trying first the key found last time and the one after it: from frame to frame the
+// playhead mostly stays between the same two keys or moves on to the next pair.
+std::size_t heldKey(const std::vector<Key>& keys, float time, std::uint32_t& last) {
+  for (std::size_t at = last; at < keys.size() && at <= last + 1; ++at) {
+    if (keys[at].time <= time && (at + 1 == keys.size() || time < keys[at + 1].time)) {
+      last = static_cast<std::uint32_t>(at);
+      return at;
+    }
+  }
   const std::size_t at = heldKey(keys, time);
+  last = static_cast<std::uint32_t>(at);
+  return at;
+}
+
+Vec3 interpolated(const std::vector<Key>& keys, float time, std::uint32_t& last) {
+  const std::size_t at = heldKey(keys, time, last);
   if (at + 1 >= keys.size() || time <= keys[at].time) return keys[at].value;
   const Key& from = keys[at];
   const Key& to = keys[at + 1];
@@ -142,8 +156,7 @@ void Animator::addState(std::string name, AnimationClipRef clip) {
   state->name = std::move(name);
   const std::size_t tracks = clip ? clip->tracks().size() : 0;
   state->clip = std::move(clip);
-  state->targets.resize(tracks);
-  state->shownKey.resize(tracks, -1);
+  state->tracks.resize(tracks);
   states_.push_back(std::move(state));
 }
 
@@ -214,7 +227,7 @@ void Animator::onUpdate() {
 bool Animator::begin(State& state, std::uint64_t generation) {
   starting_ = false;
   bindTargets(state);
-  std::fill(state.shownKey.begin(), state.shownKey.end(), -1);
+  for (TrackPlay& play : state.tracks) play.shownKey = -1;
   const AnimationClip& clip = *state.clip;
   if (!runEvents(clip, 0.0f, 0.0f, true, generation)) return false;
   if (!clip.loops() && clip.length() <= 0.0f) finished_ = true;
@@ -271,12 +284,12 @@ void Animator::bindTargets(State& state) {
     const TrackTarget& target = tracks[i].target;
     if (tracks[i].kind == TrackKind::Alpha || tracks[i].kind == TrackKind::Sprite) continue;
     if (target.byHandle()) {
-      state.targets[i] = target.object();
-      if (!state.targets[i]) debugLog("animator state " + state.name + " drives an object that is gone");
+      state.tracks[i].target = target.object();
+      if (!state.tracks[i].target) debugLog("animator state " + state.name + " drives an object that is gone");
       continue;
     }
     GameObject* found = descendantByPath(gameObject(), target.path());
-    state.targets[i] = found ? found->handle() : Handle<GameObject>{};
+    state.tracks[i].target = found ? found->handle() : Handle<GameObject>{};
     if (!found) {
       debugLog("animator state " + state.name + " finds no object " + target.path() + " below " + gameObject().name());
     }
@@ -287,22 +300,23 @@ void Animator::writePose(State& state, std::uint64_t generation) {
   const auto& tracks = state.clip->tracks();
   for (std::size_t i = 0; i < tracks.size(); ++i) {
     const AnimationClip::Track& track = tracks[i];
+    TrackPlay& play = state.tracks[i];
     if (track.kind == TrackKind::Alpha) {
-      track.setAlpha(interpolated(track.keys, time_).x);
+      track.setAlpha(interpolated(track.keys, time_, play.lastKey).x);
     } else if (track.kind == TrackKind::Active || track.kind == TrackKind::Sprite) {
       // Held tracks write only when a new key is reached, so the scene may change the flag or
       // the picture between keys.
-      const int key = static_cast<int>(heldKey(track.keys, time_));
-      if (key == state.shownKey[i]) continue;
+      const int key = static_cast<int>(heldKey(track.keys, time_, play.lastKey));
+      if (key == play.shownKey) continue;
       const float value = track.keys[static_cast<std::size_t>(key)].value.x;
-      state.shownKey[i] = key;
+      play.shownKey = key;
       if (track.kind == TrackKind::Sprite) {
         track.showFrame(static_cast<int>(value));
-      } else if (GameObject* object = state.targets[i].get()) {
+      } else if (GameObject* object = play.target.get()) {
         object->setActive(value != 0.0f);
       }
-    } else if (GameObject* object = state.targets[i].get()) {
-      const Vec3 value = interpolated(track.keys, time_);
+    } else if (GameObject* object = play.target.get()) {
+      const Vec3 value = interpolated(track.keys, time_, play.lastKey);
       Transform& transform = object->transform();
       if (track.kind == TrackKind::Position) transform.setLocalPosition(value);
       if (track.kind == TrackKind::Scale) transform.setLocalScale(value);

@@ -164,11 +164,16 @@ protected:
   void onDisable() override;
 
 private:
+  // What the animator keeps for one track of a state, side by side, as every frame reads it.
+  struct TrackPlay {
+    Handle<GameObject> target;  // found when the state starts
+    int shownKey = -1;          // the key a held track last applied
+    std::uint32_t lastKey = 0;  // the key the playhead was last found at
+  };
   struct State {
     std::string name;
     AnimationClipRef clip;
-    std::vector<Handle<GameObject>> targets;  // per track, found when the state starts
-    std::vector<int> shownKey;                // per track: the key a held track last applied
+    std::vector<TrackPlay> tracks;  // one per track of the clip
   };
 
   [[nodiscard]] State* findState(std::string_view name) const;

@@ -21,14 +21,10 @@ World& Behaviour::world() const { return gameObject().world(); }
 ProgressStore& Behaviour::store() const { return world().store(); }
 const GameTime& Behaviour::time() const { return world().time(); }
 
-bool Behaviour::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
-
 void Behaviour::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!takenIn_ || destroyed_ || !owner_->activeInHierarchy()) return;
+  if (!takenIn_ || destroyed_ || !ownerActive_) return;
   if (enabled) {
     fireCreate();
     fireEnable();

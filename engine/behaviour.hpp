@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/handle.hpp"
@@ -23,6 +24,14 @@ struct GameTime;
 enum class TickPass : std::uint8_t { Update, Animation, Media };
 inline constexpr std::size_t kTickPassCount = 3;
 
+namespace detail {
+// One address per behaviour class. A behaviour remembers the class it was made as, so that
+// looking for a final class (which every game behaviour and engine component is) compares one
+// pointer where dynamic_cast would walk the class's type information and compare its names.
+template <class T>
+inline constexpr char kBehaviourClass = 0;
+}  // namespace detail
+
 // The base of every behaviour. The hooks run in this order:
 //   onCreate   once, when the object is first active in the hierarchy;
 //   onEnable   on every activation (right after onCreate the first time);
@@ -41,7 +50,8 @@ public:
   [[nodiscard]] bool enabled() const { return enabled_; }
   // Switching off a behaviour stops its updates and input hooks; its routines and timed calls go on.
   void setEnabled(bool enabled);
-  [[nodiscard]] bool isActiveAndEnabled() const;
+  // Inline: the start pass, input and many components ask it for every behaviour they look at.
+  [[nodiscard]] bool isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && ownerActive_; }
   [[nodiscard]] bool destroyed() const { return destroyed_; }
   // False once the world has found that the behaviour keeps the empty default update (see
   // onUpdate), and so no longer calls it.
@@ -54,6 +64,11 @@ public:
   [[nodiscard]] const GameTime& time() const;
   [[nodiscard]] Handle<Behaviour> handle() const { return Handle<Behaviour>(id_); }
   [[nodiscard]] TickPass tickPass() const { return pass_; }
+  // True when the behaviour was made as exactly the class T.
+  template <class T>
+  [[nodiscard]] bool madeAs() const {
+    return madeAs_ == &detail::kBehaviourClass<std::remove_cv_t<T>>;
+  }
 
   // Timed calls by name: an operation registered here runs once, `seconds` of game time after
   // `invoke`. Several pending calls of one name all run. They survive deactivation and end with
@@ -109,6 +124,7 @@ private:
   void fireDestroy();
 
   GameObject* owner_ = nullptr;
+  const char* madeAs_ = nullptr;  // the class it was made as (see detail::kBehaviourClass)
   HandleRegistry::Id id_;
   TickPass pass_;
   bool enabled_ = true;
@@ -118,7 +134,21 @@ private:
   bool started_ = false;
   bool destroyed_ = false;
   bool updatesNothing_ = false;  // its onUpdate is this class's own, which does nothing
+  // The owner's activeInHierarchy, kept here by the owner beside the behaviour's own flags, so
+  // that the update pass reads the behaviour alone.
+  bool ownerActive_ = true;
   std::vector<NamedCall> calls_;
 };
+
+// The behaviour as a T, or nullptr, as dynamic_cast answers; a final T, which nothing derives
+// from, is told by the class the behaviour was made as.
+template <class T>
+[[nodiscard]] T* behaviourAs(Behaviour* behaviour) {
+  if constexpr (std::is_final_v<T> && requires { static_cast<T*>(behaviour); }) {
+    return behaviour && behaviour->madeAs<T>() ? static_cast<T*>(behaviour) : nullptr;
+  } else {
+    return dynamic_cast<T*>(behaviour);
+  }
+}
 
 }  // namespace engine

@@ -32,14 +32,11 @@ Vec2 Camera::worldToScreen(Vec3 world) const {
 
 Camera* Camera::main(const World& world) {
   Camera* firstActive = nullptr;
-  for (const auto& object : world.objects()) {
-    if (object->pendingDestroy() || !object->activeInHierarchy()) continue;
-    for (const auto& behaviour : object->behaviours()) {
-      auto* camera = dynamic_cast<Camera*>(behaviour.get());
-      if (!camera || !camera->isActiveAndEnabled()) continue;
-      if (object->tag() == kMainCameraTag) return camera;
-      if (!firstActive) firstActive = camera;
-    }
+  for (Camera* camera : world.cameras()) {
+    const GameObject& object = camera->gameObject();
+    if (object.pendingDestroy() || !camera->isActiveAndEnabled()) continue;
+    if (object.tag() == kMainCameraTag) return camera;
+    if (!firstActive) firstActive = camera;
   }
   return firstActive;
 }

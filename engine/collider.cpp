@@ -66,19 +66,16 @@ Collider2D* Physics2D::overlapPoint(const World& world, Vec2 worldPoint) {
   Collider2D* best = nullptr;
   int bestOrder = 0;
   float bestZ = 0.0f;
-  // Later objects come later in the world's list, so on a full tie the later one replaces.
-  for (const auto& object : world.objects()) {
-    if (object->pendingDestroy() || !object->activeInHierarchy()) continue;
-    for (const auto& behaviour : object->behaviours()) {
-      auto* collider = dynamic_cast<Collider2D*>(behaviour.get());
-      if (!collider || !collider->isActiveAndEnabled() || !collider->overlapPoint(worldPoint)) continue;
-      const int order = sortingOrderOf(*object);
-      const float z = object->transform().position().z;
-      if (best && (order < bestOrder || (order == bestOrder && z > bestZ))) continue;
-      best = collider;
-      bestOrder = order;
-      bestZ = z;
-    }
+  // The world lists colliders in object creation order, so on a full tie the later one replaces.
+  for (Collider2D* collider : world.colliders()) {
+    const GameObject& object = collider->gameObject();
+    if (object.pendingDestroy() || !collider->isActiveAndEnabled() || !collider->overlapPoint(worldPoint)) continue;
+    const int order = sortingOrderOf(object);
+    const float z = object.transform().position().z;
+    if (best && (order < bestOrder || (order == bestOrder && z > bestZ))) continue;
+    best = collider;
+    bestOrder = order;
+    bestZ = z;
   }
   return best;
 }

@@ -61,11 +61,12 @@ GameObject::~GameObject() {
   HandleRegistry::instance().remove(id_);
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_) {
-    if (!o->activeSelf_) return false;
-  }
-  return true;
+void GameObject::refreshActiveInHierarchy() {
+  const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (active == activeInHierarchy_) return;  // then nothing below it changes either
+  activeInHierarchy_ = active;
+  for (const auto& behaviour : behaviours_) behaviour->ownerActive_ = active;
+  for (GameObject* child : children_) child->refreshActiveInHierarchy();
 }
 
 GameObject* GameObject::root() {
@@ -84,6 +85,7 @@ void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = activeInHierarchy();
   activeSelf_ = active;
+  refreshActiveInHierarchy();
   if (!live_ || wasActive == activeInHierarchy()) return;
   if (active) {
     runActivation();
@@ -132,6 +134,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  refreshActiveInHierarchy();
   if (keepWorldPosition) {
     transform_.setPosition(worldPosition);
     transform_.setRotation(worldRotation);
@@ -150,6 +153,7 @@ GameObject* GameObject::findChild(std::string_view name) const {
 
 void GameObject::attach(std::unique_ptr<Behaviour> behaviour) {
   behaviour->owner_ = this;
+  behaviour->ownerActive_ = activeInHierarchy_;
   behaviour->id_ = HandleRegistry::instance().add(behaviour.get());
   Behaviour& ref = *behaviour;
   behaviours_.push_back(std::move(behaviour));

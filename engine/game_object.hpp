@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,9 +73,10 @@ public:
   [[nodiscard]] const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
 
-  // The object's own flag, and whether it and all its parents are active.
+  // The object's own flag, and whether it and all its parents are active. The second is kept up
+  // to date as flags and parents change, since every update and every input test asks it.
   [[nodiscard]] bool activeSelf() const { return activeSelf_; }
-  [[nodiscard]] bool activeInHierarchy() const;
+  [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
   // Activation hooks run at once, in hierarchy order (parent first); deactivation hooks too.
   void setActive(bool active);
 
@@ -114,6 +116,9 @@ private:
   friend class Behaviour;
 
   void attach(std::unique_ptr<Behaviour> behaviour);
+  // Recomputes activeInHierarchy for the object and everything below it, and hands it to their
+  // behaviours; called whenever an own flag or a parent changes.
+  void refreshActiveInHierarchy();
   void runActivation();
   void runDeactivation();
 
@@ -121,10 +126,12 @@ private:
   std::string name_;
   std::string tag_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ of the object and of all its parents
   bool pendingDestroy_ = false;
   bool keptAcrossLoads_ = false;
   // False until the world has taken the object in (at the end of the frame that created it).
   bool live_ = false;
+  std::uint64_t creation_ = 0;  // its place in the world's creation order
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Transform transform_{*this};
@@ -136,6 +143,7 @@ template <class T, class... Args>
 T& GameObject::addBehaviour(Args&&... args) {
   static_assert(std::is_base_of_v<Behaviour, T>, "only behaviours attach to objects");
   auto behaviour = std::make_unique<T>(std::forward<Args>(args)...);
+  behaviour->Behaviour::madeAs_ = &detail::kBehaviourClass<T>;
   T& ref = *behaviour;
   attach(std::move(behaviour));
   return ref;
@@ -144,7 +152,7 @@ T& GameObject::addBehaviour(Args&&... args) {
 template <class T>
 T* GameObject::getBehaviour() const {
   for (const auto& behaviour : behaviours_) {
-    if (auto* typed = dynamic_cast<T*>(behaviour.get()); typed && !behaviour->destroyed()) return typed;
+    if (auto* typed = behaviourAs<T>(behaviour.get()); typed && !behaviour->destroyed()) return typed;
   }
   return nullptr;
 }

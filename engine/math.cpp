@@ -15,7 +15,13 @@ Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep) {
   return from + delta * (maxStep / distance);
 }
 
-Quat Quat::aroundZ(float degrees) { return axisAngle({0.0f, 0.0f, 1.0f}, degrees); }
+Quat Quat::aroundZ(float degrees) {
+  // axisAngle about the unit z axis, without normalising an axis that is already of unit length
+  // (the 2D game turns this way every frame). The products keep the signs of its zeros.
+  const float half = degreesToRadians(degrees) * 0.5f;
+  const float s = std::sin(half);
+  return {0.0f * s, 0.0f * s, s, std::cos(half)};
+}
 
 Quat Quat::axisAngle(Vec3 axis, float degrees) {
   const Vec3 n = normalized(axis);

@@ -4,6 +4,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
+#include "engine/ui.hpp"
 #include "engine/world.hpp"
 
 namespace engine {
@@ -16,8 +17,10 @@ constexpr float kDefaultPixelsPerUnit = 100.0f;
 // hierarchy order, and it is built in the caller's storage.
 void addInDrawOrder(const GameObject& object, std::vector<const SpriteRenderer*>& out) {
   if (!object.activeSelf() || object.pendingDestroy()) return;
+  // Everything under a canvas, on or off, is drawn (or hidden) with that canvas's interface.
+  if (object.getBehaviour<Canvas>()) return;
   for (const auto& behaviour : object.behaviours()) {
-    const auto* renderer = dynamic_cast<const SpriteRenderer*>(behaviour.get());
+    const auto* renderer = behaviourAs<SpriteRenderer>(behaviour.get());
     if (!renderer || !renderer->sprite || !renderer->isActiveAndEnabled()) continue;
     const auto place = std::upper_bound(out.begin(), out.end(), renderer->sortingOrder,
                                         [](int order, const SpriteRenderer* listed) { return order < listed->sortingOrder; });

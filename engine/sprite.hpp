@@ -32,9 +32,10 @@ using SpriteRef = std::shared_ptr<const Sprite>;
 [[nodiscard]] SpriteRef makeSprite(std::string name, std::string picture, Vec2 pixelSize = {100.0f, 100.0f},
                                    float pixelsPerUnit = 100.0f, Vec2 pivot = {0.5f, 0.5f});
 
-// Draws a sprite at its object's transform, in world space. Switching the renderer off hides the
-// picture. Higher sorting orders are drawn over lower ones; a renderer's sorting order also
-// decides which collider on screen is the topmost (see Physics2D).
+// Draws a sprite at its object's transform: in world space, or, under a canvas, as part of that
+// canvas's interface (see collectUiDrawList). Switching the renderer off hides the picture. In the
+// world, higher sorting orders are drawn over lower ones; a renderer's sorting order also decides
+// which collider on screen is the topmost (see Physics2D).
 class SpriteRenderer final : public Behaviour {
 public:
   SpriteRenderer() = default;
@@ -49,10 +50,12 @@ public:
   void setAlpha(float alpha) { color.a = alpha; }
 };
 
-// The renderers a frontend draws this frame, back to front: those enabled on active objects that
-// are not being destroyed and that have a sprite. They come by sorting order, lowest first; on
-// equal orders in hierarchy order (root objects in creation order, each object before its
-// children, children in the order they were added), so a later one is drawn over an earlier one.
+// The renderers a frontend draws in the world this frame, back to front: those enabled on active
+// objects that are not being destroyed, that have a sprite and that lie under no canvas (those
+// are drawn with their canvas's interface, see collectUiDrawList). They come by sorting order,
+// lowest first; on equal orders in hierarchy order (root objects in creation order, each object
+// before its children, children in the order they were added), so a later one is drawn over an
+// earlier one.
 // Fills the caller's vector (cleared first), so a frontend that keeps it allocates nothing.
 void collectSpriteDrawList(const World& world, std::vector<const SpriteRenderer*>& out);
 

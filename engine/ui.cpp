@@ -13,9 +13,14 @@ namespace {
 
 float ratio(float part, float whole) { return whole == 0.0f ? 0.0f : part / whole; }
 
-// The rectangle of a graphic of `size` on `element`, laid out in the canvas on `canvasObject`
-// (or, without a canvas, around the world origin).
-Rect rectOn(const GameObject* canvasObject, const GameObject& element, Vec2 size) {
+// Where `element` stands in the canvas on `canvasObject` (or, without a canvas, around the world
+// origin): its centre on the logical screen and its scale in canvas pixels, signs kept.
+struct Placement {
+  Vec2 centre;
+  Vec2 scale;
+};
+
+Placement placementOn(const GameObject* canvasObject, const GameObject& element) {
   const Vec3 worldCentre = element.transform().position();
   Vec3 local = worldCentre;
   Vec3 scale = element.transform().lossyScale();
@@ -24,10 +29,33 @@ Rect rectOn(const GameObject* canvasObject, const GameObject& element, Vec2 size
     const Vec3 canvasScale = canvasObject->transform().lossyScale();
     scale = {ratio(scale.x, canvasScale.x), ratio(scale.y, canvasScale.y), 1.0f};
   }
-  const float width = std::abs(size.x * scale.x);
-  const float height = std::abs(size.y * scale.y);
-  const Vec2 centre = Canvas::kReferenceResolution * 0.5f + local.xy();
-  return {centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
+  return {Canvas::kReferenceResolution * 0.5f + local.xy(), scale.xy()};
+}
+
+// The rectangle of a graphic of `size` centred on `element`.
+Rect rectOn(const GameObject* canvasObject, const GameObject& element, Vec2 size) {
+  const Placement placement = placementOn(canvasObject, element);
+  const float width = std::abs(size.x * placement.scale.x);
+  const float height = std::abs(size.y * placement.scale.y);
+  return {placement.centre.x - width * 0.5f, placement.centre.y - height * 0.5f, width, height};
+}
+
+// A sprite on the interface: its pixel size at the element's scale, its pivot on the element's
+// place. A mirrored picture turns about its pivot, so the pivot mirrors with it, as in the world.
+UiDrawItem spriteItemOn(const GameObject& canvasObject, const SpriteRenderer& renderer, int canvasSortingOrder) {
+  const Sprite& sprite = *renderer.sprite;
+  const Placement placement = placementOn(&canvasObject, renderer.gameObject());
+  const bool flipX = renderer.flipX != (placement.scale.x < 0.0f);
+  const bool flipY = placement.scale.y < 0.0f;
+  const float width = std::abs(sprite.pixelSize.x * placement.scale.x);
+  const float height = std::abs(sprite.pixelSize.y * placement.scale.y);
+  const float pivotX = flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x;
+  const float pivotY = flipY ? 1.0f - sprite.pivot.y : sprite.pivot.y;
+  return {.sprite = &renderer,
+          .screenRect = {placement.centre.x - pivotX * width, placement.centre.y - pivotY * height, width, height},
+          .canvasSortingOrder = canvasSortingOrder,
+          .flipX = flipX,
+          .flipY = flipY};
 }
 
 // Visits the objects of one canvas in drawing order, skipping inactive branches, branches being
@@ -84,16 +112,19 @@ void collectUiDrawList(const World& world, std::vector<UiDrawItem>& out) {
     auto place = std::upper_bound(out.begin(), out.end(), canvas.sortingOrder,
                                   [](int order, const UiDrawItem& item) { return order < item.canvasSortingOrder; });
     auto add = [&](const GameObject& object) {
-      auto insert = [&](const Image* image, const Text* text, Vec2 size) {
-        place = out.insert(place, UiDrawItem{image, text, rectOn(&canvasObject, object, size), canvas.sortingOrder});
+      auto insert = [&](const UiDrawItem& item) {
+        place = out.insert(place, item);
         ++place;
       };
+      auto rect = [&](Vec2 size) { return rectOn(&canvasObject, object, size); };
       for (const auto& behaviour : object.behaviours()) {
         if (!behaviour->isActiveAndEnabled()) continue;
         if (const auto* image = dynamic_cast<const Image*>(behaviour.get())) {
-          insert(image, nullptr, image->size);
+          insert({.image = image, .screenRect = rect(image->size), .canvasSortingOrder = canvas.sortingOrder});
         } else if (const auto* text = dynamic_cast<const Text*>(behaviour.get())) {
-          insert(nullptr, text, text->size);
+          insert({.text = text, .screenRect = rect(text->size), .canvasSortingOrder = canvas.sortingOrder});
+        } else if (const auto* renderer = dynamic_cast<const SpriteRenderer*>(behaviour.get())) {
+          if (renderer->sprite) insert(spriteItemOn(canvasObject, *renderer, canvas.sortingOrder));
         }
       }
     };

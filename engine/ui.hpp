@@ -34,6 +34,12 @@ class World;
 // added), so later elements lie over earlier ones. A canvas inside another canvas is a canvas of
 // its own: it covers the screen too and is ordered by its own sorting order. The user interface
 // lies over the world's sprites.
+//
+// A sprite renderer under a canvas belongs to that canvas's interface: it is drawn with the
+// canvas's images and texts, at its place in the hierarchy (its sorting order plays no part
+// there), and never with the world's sprites. Its object stands for the sprite's pivot, and the
+// picture is its pixel size times the object's scale in canvas pixels (pixels per unit play no
+// part either); colour, opacity and flip are the renderer's own, and it takes no clicks.
 
 // Marks its object as the root of a screen-space user interface. Switching the canvas off hides
 // everything under it, canvases inside it at any depth included, and takes it out of hit tests.
@@ -139,19 +145,23 @@ private:
   float value_ = 0.0f;
 };
 
-// One image or text to draw (exactly one of the two is set), with its rectangle on the logical
-// screen.
+// One image, text or sprite renderer to draw (exactly one of the three is set), with its rectangle
+// on the logical screen. A sprite's rectangle already stands where its pivot puts it; the flips
+// say whether its picture is mirrored (the renderer's own flip, or a negative scale).
 struct UiDrawItem {
   const Image* image = nullptr;
   const Text* text = nullptr;
+  const SpriteRenderer* sprite = nullptr;
   Rect screenRect;
   int canvasSortingOrder = 0;
+  bool flipX = false;
+  bool flipY = false;
 };
 
-// The images and texts a frontend draws this frame, back to front (in the drawing order above):
-// those enabled on active objects, not being destroyed, under an active, enabled canvas that lies
-// inside no switched-off canvas. Fills the caller's vector (cleared first), so a frontend that
-// keeps it allocates nothing.
+// The images, texts and sprite renderers (those with a sprite) a frontend draws this frame, back
+// to front (in the drawing order above): those enabled on active objects, not being destroyed,
+// under an active, enabled canvas that lies inside no switched-off canvas. Fills the caller's
+// vector (cleared first), so a frontend that keeps it allocates nothing.
 void collectUiDrawList(const World& world, std::vector<UiDrawItem>& out);
 
 // The object of the topmost raycast-target image, enabled on an active object under a canvas

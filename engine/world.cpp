@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/audio.hpp"
+#include "engine/camera.hpp"
+#include "engine/collider.hpp"
 #include "engine/device.hpp"
 #include "engine/guarded.hpp"
 #include "engine/input.hpp"
@@ -118,21 +120,20 @@ void World::runStarts() {
   for (auto& list : unstarted_) {
     if (list.empty()) continue;
     const std::size_t count = list.size();
+    bool anyStarted = false;
     for (std::size_t i = 0; i < count; ++i) {
       Behaviour* behaviour = list[i];
-      if (!behaviour->started_ && behaviour->isActiveAndEnabled()) behaviour->fireStart();
+      if (behaviour->started_ || !behaviour->isActiveAndEnabled()) continue;
+      behaviour->fireStart();
+      anyStarted = true;
     }
     // One that is inactive now waits here for a later frame.
-    std::erase_if(list, [](const Behaviour* b) { return b->started_; });
+    if (anyStarted) std::erase_if(list, [](const Behaviour* b) { return b->started_; });
   }
 }
 
 bool World::isUpdatable(const Behaviour& behaviour) {
-  if (!behaviour.started_ || !behaviour.enabled_ || behaviour.destroyed_) return false;
-  for (const GameObject* object = behaviour.owner_; object; object = object->parent_) {
-    if (!object->activeSelf_) return false;
-  }
-  return true;
+  return behaviour.started_ && behaviour.enabled_ && !behaviour.destroyed_ && behaviour.ownerActive_;
 }
 
 void World::runPass(TickPass pass) {
@@ -188,6 +189,7 @@ void World::endFrame() {
 GameObject& World::createObject(std::string name, GameObject* parent) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& ref = *object;
+  ref.creation_ = nextCreation_++;
   if (parent) ref.setParent(parent, false);
   pendingObjects_.push_back(std::move(object));
   return ref;
@@ -195,7 +197,30 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 
 void World::onBehaviourAttached(Behaviour& behaviour) {
   // Behaviours of an object that is not live yet are taken in with it.
-  if (behaviour.owner_->live_) pendingBehaviours_.push_back(&behaviour);
+  if (!behaviour.owner_->live_) return;
+  pendingBehaviours_.push_back(&behaviour);
+  // A collider or camera counts from now on, as its live object does.
+  listComponent(behaviour);
+}
+
+namespace {
+
+// Puts the component after every one of the same or an earlier object: the lists keep the order
+// in which a walk over the objects and their behaviours would meet them.
+template <class T>
+void insertInObjectOrder(std::vector<T*>& list, T& component, std::uint64_t creation, auto creationOf) {
+  const auto place = std::upper_bound(list.begin(), list.end(), creation,
+                                      [&](std::uint64_t c, const T* listed) { return c < creationOf(*listed); });
+  list.insert(place, &component);
+}
+
+}  // namespace
+
+void World::listComponent(Behaviour& behaviour) {
+  const std::uint64_t creation = behaviour.owner_->creation_;
+  auto creationOf = [](const Behaviour& listed) { return listed.owner_->creation_; };
+  if (auto* collider = behaviourAs<Collider2D>(&behaviour)) insertInObjectOrder(colliders_, *collider, creation, creationOf);
+  if (auto* camera = behaviourAs<Camera>(&behaviour)) insertInObjectOrder(cameras_, *camera, creation, creationOf);
 }
 
 void World::settle() {
@@ -234,7 +259,10 @@ void World::takeInPending() {
     const std::size_t firstNew = objects_.size();
     for (auto& object : pendingObjects_) {
       object->live_ = true;
-      for (const auto& behaviour : object->behaviours_) takeIn(*behaviour);
+      for (const auto& behaviour : object->behaviours_) {
+        takeIn(*behaviour);
+        listComponent(*behaviour);
+      }
       objects_.push_back(std::move(object));
     }
     pendingObjects_.clear();
@@ -301,11 +329,17 @@ void World::destroyMarked() {
     object->parent_ = nullptr;
     object->children_.clear();
   }
+  // Unlinked, a dying object reads as its own flag alone until it is freed, as ever.
+  for (auto& object : objects_) {
+    if (object->pendingDestroy_) object->refreshActiveInHierarchy();
+  }
   dropPendingUnderDying();
   // Behaviours a hook attached to a dying object go with it, never taken in.
   std::erase_if(pendingBehaviours_, [](const Behaviour* b) { return b->owner_->pendingDestroy_; });
   for (auto& list : passes_) std::erase_if(list, [](const Behaviour* b) { return b->destroyed_; });
   for (auto& list : unstarted_) std::erase_if(list, [](const Behaviour* b) { return b->destroyed_; });
+  std::erase_if(colliders_, [](const Collider2D* c) { return c->owner_->pendingDestroy_; });
+  std::erase_if(cameras_, [](const Camera* c) { return c->owner_->pendingDestroy_; });
   std::erase_if(objects_, [](const auto& object) { return object->pendingDestroy_; });
 }
 

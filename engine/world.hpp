@@ -17,6 +17,8 @@
 namespace engine {
 
 class AudioBackend;
+class Camera;
+class Collider2D;
 class DeviceServices;
 class Input;
 class ProgressStore;
@@ -97,6 +99,11 @@ public:
   template <class T>
   void findBehaviours(std::vector<T*>& out, bool includeInactive = false) const;
   [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // The colliders on the objects above, in the same order (objects in creation order, each
+  // object's colliders in the order attached), on or off: what a press is tested against.
+  [[nodiscard]] const std::vector<Collider2D*>& colliders() const { return colliders_; }
+  // The cameras, listed the same way: where the main camera is looked for.
+  [[nodiscard]] const std::vector<Camera*>& cameras() const { return cameras_; }
 
   // ---- Scenes ----
   void setBuildList(std::vector<SceneEntry> entries);
@@ -155,6 +162,8 @@ private:
   [[nodiscard]] bool loadIsDue() const;
   void takeInPending();
   void takeIn(Behaviour& behaviour);
+  // Lists a collider or a camera among the world's, in object order.
+  void listComponent(Behaviour& behaviour);
   void destroyMarked();
   void destroyNow(GameObject& object);
   void dropPendingUnderDying();
@@ -191,6 +200,9 @@ private:
   std::vector<std::unique_ptr<GameObject>> pendingObjects_; // created, not yet taken in
   std::vector<Behaviour*> pendingBehaviours_;               // attached to live objects, not yet taken in
   std::vector<Behaviour*> attaching_;                       // the batch being taken in; kept for its room
+  std::vector<Collider2D*> colliders_;                      // on live objects, in their order
+  std::vector<Camera*> cameras_;                            // on live objects, in their order
+  std::uint64_t nextCreation_ = 0;
   std::array<std::vector<Behaviour*>, kTickPassCount> passes_;
   // Per pass, in the same order, the behaviours taken in that have not started yet: the start pass
   // walks these instead of every behaviour of the scene.
@@ -224,7 +236,7 @@ void World::findBehaviours(std::vector<T*>& out, bool includeInactive) const {
   for (const auto& object : objects_) {
     if (object->pendingDestroy() || (!includeInactive && !object->activeInHierarchy())) continue;
     for (const auto& behaviour : object->behaviours()) {
-      if (auto* typed = dynamic_cast<T*>(behaviour.get()); typed && !behaviour->destroyed()) out.push_back(typed);
+      if (auto* typed = behaviourAs<T>(behaviour.get()); typed && !behaviour->destroyed()) out.push_back(typed);
     }
   }
 }

@@ -12,15 +12,11 @@ class ProgressStore;
 
 namespace platform {
 
-// An absolute http or https address that a browser may be given: the scheme (any case), "://",
-// a host of letters, digits, dots and hyphens with an optional port, then an optional path,
-// query and fragment of printable ASCII characters without spaces, quotes or angle brackets.
-[[nodiscard]] bool isOpenableLink(std::string_view url);
-
 // The device as SDL offers it. Every request is remembered (the automation checks them); with a
 // window, links open in the system's browser through SDL's own opener, never through a shell,
-// and the screen saver follows the game's wish. Closing the game makes the store durable and
-// asks the frame loop to end.
+// and the screen saver follows the game's wish. Whoever asks, a link opens only if it passes the
+// game's link check (`engine::checkLink` against `engine::kLinkHosts`). Closing the game makes
+// the store durable and asks the frame loop to end.
 class SdlDevice final : public engine::DeviceServices {
 public:
   enum class Mode { Window, Headless };

@@ -114,6 +114,10 @@ void SceneRenderer::drawUiItem(const engine::UiDrawItem& item) {
     drawText(*item.text, rect);
     return;
   }
+  if (item.sprite) {
+    drawUiSprite(item, rect);
+    return;
+  }
   const engine::Image& image = *item.image;
   if (const engine::VideoPlayer* video = videoOn(image.gameObject())) {
     copy(videoPicture(*video), image.color, rect);
@@ -123,6 +127,17 @@ void SceneRenderer::drawUiItem(const engine::UiDrawItem& item) {
     const engine::Color& c = image.color;
     fill(rect, {channel(c.r), channel(c.g), channel(c.b), channel(c.a)});
   }
+}
+
+void SceneRenderer::drawUiSprite(const engine::UiDrawItem& item, const SDL_FRect& rect) {
+  if (!(rect.w > 0.0f) || !(rect.h > 0.0f) || !std::isfinite(rect.w) || !std::isfinite(rect.h)) return;
+  const engine::SpriteRenderer& renderer = *item.sprite;
+  const engine::VideoPlayer* video = videoOn(renderer.gameObject());
+  const DrawablePicture picture = video ? videoPicture(*video)
+                                        : pictures_.picture(renderer.sprite->picture, rect.w * outputScale_,
+                                                            rect.h * outputScale_);
+  const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+  copy(picture, renderer.color, rect, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SceneRenderer::drawText(const engine::Text& text, SDL_FRect rect) {

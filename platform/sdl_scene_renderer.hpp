@@ -23,8 +23,9 @@ namespace platform {
 
 // Draws a world on an SDL renderer: the logical 1920 x 1080 screen letterboxed into the
 // renderer's output (black bars), the world's sprites through the main camera on the camera's
-// background, then the canvases. A video player shows its current picture in place of the
-// sprite or image on its object, or, with neither there, over the whole screen behind the world.
+// background, then the canvases, with the sprites that lie under them. A video player shows its
+// current picture in place of the sprite or image on its object, or, with neither there, over the
+// whole screen behind the world.
 // It keeps its lists from frame to frame, so a steady frame allocates nothing.
 class SceneRenderer {
 public:
@@ -51,6 +52,7 @@ private:
   void drawWorld(const engine::World& world, const engine::Camera& camera);
   void drawSprite(const engine::SpriteRenderer& renderer, const engine::Camera& camera);
   void drawUiItem(const engine::UiDrawItem& item);
+  void drawUiSprite(const engine::UiDrawItem& item, const SDL_FRect& rect);
   void drawText(const engine::Text& text, SDL_FRect rect);
   void drawFullScreenVideos();
   // The picture a video player on `object` shows now, if any.

@@ -40,6 +40,10 @@ constexpr Vec3 kPanelAt{470.0f, -90.0f, 0.0f};
 // the dress-up gives them on the picture.
 constexpr float kEffectsScale = 0.5f;
 constexpr float kWalkOutSeconds = 2.6f;
+// The chosen headgear (200 pixels square) and car (240 x 180) stand on the picker's table about
+// as big as the 60-pixel placeholders.
+constexpr float kHeadgearChangerScale = 0.3f;
+constexpr float kCarChangerScale = 0.25f;
 
 Vec3 itemPlace(std::size_t slot) {
   const float column = static_cast<float>(slot % 3) - 1.0f;
@@ -287,7 +291,7 @@ void buildPicker(engine::World& world, CubbyParts& parts) {
   for (std::size_t i = 0; i < headChangers.size(); ++i) {
     engine::GameObject& changer = makeWorldSprite(world, fmt::format("HeadgearChanger{}", i + 1), nullptr,
                                                   {-40.0f + 70.0f * static_cast<float>(i), -100.0f, 0.0f}, 40, &picker);
-    changer.transform().setLocalScale({40.0f, 40.0f, 1.0f});
+    changer.transform().setLocalScale({kHeadgearChangerScale, kHeadgearChangerScale, 1.0f});
     changer.setActive(false);
     *headChangers[i] = changer.handle();
   }
@@ -304,7 +308,7 @@ void buildPicker(engine::World& world, CubbyParts& parts) {
                          .gameObject()
                          .handle();
     engine::GameObject& changer = makeWorldSprite(world, fmt::format("CarChanger{}", i + 1), nullptr, at, 40, &picker);
-    changer.transform().setLocalScale({30.0f, 30.0f, 1.0f});
+    changer.transform().setLocalScale({kCarChangerScale, kCarChangerScale, 1.0f});
     changer.setActive(false);
     *carChangers[i] = changer.handle();
   }

@@ -10,13 +10,9 @@ namespace shell {
 // its own link; the game keeps none of its own.
 class OpenLinks final : public engine::Behaviour {
 public:
-  // Bound to link buttons. Only an absolute http or https address reaches the browser.
+  // Bound to link buttons. Only an http or https address to one of the game's link hosts
+  // (`engine::kLinkHosts`) reaches the browser; anything else logs one line and opens nothing.
   void openingURL(std::string_view link);
 };
-
-// An absolute http or https address: the scheme (in any case), "://", a host of letters, digits,
-// dots and hyphens with an optional port, then an optional path, query and fragment of the
-// characters an address may carry. No spaces, control or non-ASCII characters, no user name.
-[[nodiscard]] bool isWebAddress(std::string_view link);
 
 }  // namespace shell

@@ -1,5 +1,8 @@
-// The device services: which links may reach the browser, and what the headless device records.
+// The device services: the device's own link check, and what the headless device records.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/memory_progress_store.hpp"
 #include "platform/sdl_device.hpp"
@@ -7,40 +10,33 @@
 
 namespace {
 
-struct LinkCase {
-  const char* url;
-  bool openable;
+class HeadlessDevice : public testing::Test {
+protected:
+  engine::MemoryProgressStore store;
+  platform::SdlDevice device{platform::SdlDevice::Mode::Headless, store};
 };
 
-class LinkFilter : public testing::TestWithParam<LinkCase> {};
+// Whoever calls the device, not only the game's link buttons, meets the same check.
+TEST_F(HeadlessDevice, OpensOnlyLinksThatPassTheGamesLinkCheck) {
+  device.openLink("https://example.com/tweeko/privacy");
+  device.openLink("HTTPS://EXAMPLE.COM/?page=help#top");
+  EXPECT_EQ(device.openedLinks(),
+            (std::vector<std::string>{"https://example.com/tweeko/privacy", "HTTPS://EXAMPLE.COM/?page=help#top"}));
 
-TEST_P(LinkFilter, OnlyAbsoluteWebAddressesOpen) {
-  EXPECT_EQ(platform::isOpenableLink(GetParam().url), GetParam().openable) << GetParam().url;
+  for (const std::string link : {"file:///etc/zq9", "https://zq9.example.org/", "https://example.com/zq9;id",
+                                 "https://example.com/zq9&id", "-https://example.com/zq9", "https://zq9@example.com",
+                                 "https://[::1]/zq9", "https://example.com/zq9 x"}) {
+    SCOPED_TRACE(link);
+    support::clearLoggedLines();
+    device.openLink(link);
+    EXPECT_EQ(device.openedLinks().size(), 2U);
+    ASSERT_EQ(support::loggedLines().size(), 1U);
+    EXPECT_TRUE(support::logged("device: a link was not opened"));
+    EXPECT_FALSE(support::logged("zq9")) << "a refused link is not repeated in the log";
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, LinkFilter,
-    testing::Values(LinkCase{"https://example.org", true}, LinkCase{"http://example.org/terms?a=1&b=2#top", true},
-                    LinkCase{"HTTPS://Example.org:8443/path", true}, LinkCase{"https://a-b.c.d/x_y~z%20", true},
-                    LinkCase{"", false}, LinkCase{"example.org", false}, LinkCase{"/etc/passwd", false},
-                    LinkCase{"file:///etc/passwd", false}, LinkCase{"javascript:alert(1)", false},
-                    LinkCase{"mailto:someone@example.org", false}, LinkCase{"ftp://example.org", false},
-                    LinkCase{"https://", false}, LinkCase{"https:///path", false},
-                    LinkCase{"https://user@example.org", false}, LinkCase{"https://example.org:", false},
-                    LinkCase{"https://example.org:123456", false}, LinkCase{"https://exa mple.org", false},
-                    LinkCase{"https://example.org/a b", false}, LinkCase{"https://example.org/\"; rm -rf ~", false},
-                    LinkCase{"https://example.org/\n", false}, LinkCase{"https://example.org/caf\xc3\xa9", false},
-                    LinkCase{"https://example.org/`id`", false}));
-
-TEST(HeadlessDevice, RecordsRequestsAndOpensNothing) {
-  engine::MemoryProgressStore store;
-  platform::SdlDevice device(platform::SdlDevice::Mode::Headless, store);
-  device.openLink("https://example.org/parents");
-  device.openLink("file:///etc/passwd");
-  EXPECT_EQ(device.openedLinks(), std::vector<std::string>{"https://example.org/parents"});
-  EXPECT_TRUE(support::logged("not an absolute http or https address was not opened"));
-  EXPECT_FALSE(support::logged("passwd")) << "a refused link is not repeated in the log";
-
+TEST_F(HeadlessDevice, RecordsQuitAndScreenRequests) {
   EXPECT_FALSE(device.closeRequested());
   device.closeGame();
   EXPECT_TRUE(device.closeRequested());

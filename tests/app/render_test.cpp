@@ -1,6 +1,6 @@
 // Headless drawing of small scenes, checked pixel by pixel: the order of sprites, the canvases
-// over the world, colour and opacity, letterboxing, text, SVG and PNG pictures, the placeholder
-// of a missing picture, the picture cache and a video's pictures.
+// over the world, sprites inside a canvas, colour and opacity, letterboxing, text, SVG and PNG
+// pictures, the placeholder of a missing picture, the picture cache and a video's pictures.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -89,6 +89,33 @@ TEST_F(RenderTest, CanvasesLieOverTheWorldAndSortAmongThemselves) {
   EXPECT_TRUE(colourIs(at(960, 540), kRed));   // the higher canvas
   EXPECT_TRUE(colourIs(at(1040, 540), kBlue)); // the lower canvas, still over the sprite
   EXPECT_TRUE(colourIs(at(1120, 540), kGreen));
+}
+
+TEST_F(RenderTest, SpritesUnderACanvasDrawInItsHierarchyOverItsImages) {
+  engine::GameObject& ui = canvas();
+  panel(ui, engine::Color::black(), {800.0f, 400.0f});
+  // Placed in canvas pixels: in the world, (-200, 0) would lie far off the screen.
+  engine::GameObject& changer = make("Changer", &ui);
+  changer.transform().setLocalPosition({-200.0f, 0.0f, 0.0f});
+  changer.transform().setLocalScale({2.0f, 2.0f, 1.0f});
+  changer.addBehaviour<engine::SpriteRenderer>(engine::makeSprite("c", "test/green", {100.0f, 100.0f}), -1000);
+  engine::GameObject& mirrored = make("Mirrored", &ui);
+  mirrored.transform().setLocalPosition({200.0f, 0.0f, 0.0f});
+  const engine::SpriteRef twoTone = engine::makeSprite("m", "test/two_tone", {200.0f, 100.0f});
+  mirrored.addBehaviour<engine::SpriteRenderer>(twoTone).flipX = true;
+  engine::GameObject& faint = make("Faint", &ui);
+  faint.transform().setLocalPosition({0.0f, 150.0f, 0.0f});
+  faint.addBehaviour<engine::SpriteRenderer>(engine::makeSprite("f", "test/red", {100.0f, 100.0f})).setAlpha(0.5f);
+  panel(ui, engine::Color::white(), {40.0f, 40.0f}, {-200.0f, 0.0f, 0.0f});  // later in the hierarchy: on top
+  draw();
+
+  EXPECT_TRUE(colourIs(at(680, 540), kGreen)) << "two hundred canvas pixels wide, over the canvas's image";
+  EXPECT_TRUE(colourIs(at(620, 540), kBlack));
+  EXPECT_TRUE(colourIs(at(760, 540), kWhite)) << "a later image lies over the sprite";
+  EXPECT_TRUE(colourIs(at(1160 - 50, 540), kYellow));
+  EXPECT_TRUE(colourIs(at(1160 + 50, 540), kBlue));
+  EXPECT_TRUE(colourIs(at(960, 690), Rgba{128, 0, 0, 255}));
+  EXPECT_TRUE(colourIs(at(200, 540), kBackground));
 }
 
 TEST_F(RenderTest, ColourAndOpacityTintThePicture) {

@@ -77,7 +77,7 @@ void buildTestScene(engine::World& world) {
   engine::Button& quit = button(world, canvas, "Quit", {800.0f, 400.0f, 0.0f});
   quit.onClick.addListener([&world] { world.device().closeGame(); });
   engine::Button& link = button(world, canvas, "Link", {800.0f, 200.0f, 0.0f});
-  link.onClick.addListener([&world] { world.device().openLink("https://example.org/parents"); });
+  link.onClick.addListener([&world] { world.device().openLink("https://example.com/parents"); });
 }
 
 // Two puzzle pieces away from their places, one lying over the other's place, and a drag part.
@@ -151,7 +151,7 @@ TEST_F(ScriptRun, EveryKindOfExpectationCanBeMet) {
                     "expect inactive Right/Counter\n"
                     "expect music-volume 0.4\n"
                     "tap Link\n"
-                    "expect link https://example.org/parents\n"
+                    "expect link https://example.com/parents\n"
                     "tap Quit\n"
                     "expect quit\n"
                     "wait 0.5\n");
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Unmet{"expect state Counter Walk", "the state is Idle"},
                     Unmet{"expect state Left/Twin Walk", "no animator"},
                     Unmet{"expect music-volume 1", "volume is 0.4"}, Unmet{"expect quit", "not asked to close"},
-                    Unmet{"expect link https://example.org", "no link was opened"}));
+                    Unmet{"expect link https://example.com", "no link was opened"}));
 
 TEST_F(ScriptRun, UnknownOrAmbiguousTargetsAreScriptErrors) {
   ScriptResult r = run("tap Nobody\n");

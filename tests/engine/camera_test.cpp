@@ -77,4 +77,21 @@ TEST_F(CameraTest, MainCameraIsTheFirstActiveTaggedOneElseTheFirstActive) {
   EXPECT_EQ(Camera::main(world), nullptr);
 }
 
+TEST_F(CameraTest, MainCameraFollowsCamerasAttachedAndDestroyedDuringPlay) {
+  GameObject& early = make("Early");
+  Camera& tagged = camera("Tagged", {}, "MainCamera");
+  settle();
+  step();
+  Camera& attachedLater = early.addBehaviour<Camera>();
+  Camera& madeLater = camera("MadeLater", {});
+  settle();
+  EXPECT_EQ(Camera::main(world), &tagged);
+
+  world.destroy(tagged.gameObject());
+  step();
+  EXPECT_EQ(Camera::main(world), &attachedLater) << "the earlier object's camera, whenever it was attached";
+  early.setActive(false);
+  EXPECT_EQ(Camera::main(world), &madeLater);
+}
+
 }  // namespace

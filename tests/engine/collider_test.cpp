@@ -76,6 +76,25 @@ TEST_F(ColliderTest, TopmostIsHighestSortingOrderThenNearestThenLatest) {
   EXPECT_EQ(Physics2D::overlapPoint(world, {3.0f, 3.0f}), nullptr);
 }
 
+TEST_F(ColliderTest, ACollidersPlaceOnATieIsItsObjectsWheneverItWasAttached) {
+  GameObject& first = make("First");
+  first.addBehaviour<SpriteRenderer>(nullptr, 0);
+  Collider2D& second = target("Second", {}, 0);
+  settle();
+  step();
+  Collider2D& attachedLater = first.addBehaviour<Collider2D>(BoxShape{});
+  settle();
+  EXPECT_EQ(Physics2D::overlapPoint(world, {}), &second) << "the later object still wins the tie";
+
+  Collider2D& secondAgain = second.gameObject().addBehaviour<Collider2D>(BoxShape{});
+  settle();
+  EXPECT_EQ(Physics2D::overlapPoint(world, {}), &secondAgain) << "on one object the latest attached";
+
+  world.destroy(second.gameObject());
+  step();
+  EXPECT_EQ(Physics2D::overlapPoint(world, {}), &attachedLater) << "once the later object is gone";
+}
+
 TEST_F(ColliderTest, OnlyEnabledCollidersOfLiveActiveObjectsAreFound) {
   Collider2D& below = target("Below", {}, 0);
   Collider2D& above = target("Above", {}, 1);

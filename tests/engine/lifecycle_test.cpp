@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -83,6 +85,57 @@ TEST_F(LifecycleTest, SwitchedOffBehaviourGetsNoUpdateButStillExists) {
   a.setEnabled(true);
   step();
   EXPECT_EQ(journal, (Journal{"a.enable", "a.update"}));
+}
+
+// Whether an object is active in the hierarchy is kept as flags and parents change; every way
+// of changing them must reach the objects below and their behaviours' updates.
+TEST_F(LifecycleTest, ActiveInTheHierarchyFollowsEveryFlagAndParentChange) {
+  GameObject& root = make("Root");
+  GameObject& group = make("Group", &root);
+  GameObject& leaf = make("Leaf", &group);
+  GameObject& off = make("Off");
+  off.setActive(false);
+  Recorder& leafRecorder = recorder(leaf, "leaf");
+  settle();
+  auto updatesInAFrame = [&] {
+    journal.clear();
+    step();
+    return std::count(journal.begin(), journal.end(), "leaf.update");
+  };
+  ASSERT_EQ(updatesInAFrame(), 1);
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool active;
+  };
+  const Change changes[] = {
+      {"moved under an inactive root", [&] { leaf.setParent(&off); }, false},
+      {"moved back", [&] { leaf.setParent(&group); }, true},
+      {"grandparent switched off", [&] { root.setActive(false); }, false},
+      {"grandparent switched on", [&] { root.setActive(true); }, true},
+      {"parent switched off", [&] { group.setActive(false); }, false},
+      {"made a root of its own", [&] { leaf.setParent(nullptr); }, true},
+      {"put under the inactive parent again", [&] { leaf.setParent(&group, false); }, false},
+      {"that parent moved under an active root, still off itself", [&] { group.setParent(&off); off.setActive(true); }, false},
+      {"the parent switched on", [&] { group.setActive(true); }, true},
+      {"the new root switched off", [&] { off.setActive(false); }, false},
+  };
+  for (const Change& change : changes) {
+    change.apply();
+    EXPECT_EQ(leaf.activeInHierarchy(), change.active) << change.what;
+    EXPECT_EQ(leafRecorder.isActiveAndEnabled(), change.active) << change.what;
+    EXPECT_EQ(updatesInAFrame(), change.active ? 1 : 0) << change.what;
+  }
+
+  // Made under an inactive parent, a new object and its behaviour wait for it.
+  GameObject& late = make("Late", &group);
+  Recorder& lateRecorder = recorder(late, "late");
+  settle();
+  EXPECT_FALSE(late.activeInHierarchy());
+  EXPECT_FALSE(lateRecorder.isActiveAndEnabled());
+  off.setActive(true);
+  EXPECT_TRUE(lateRecorder.isActiveAndEnabled());
 }
 
 TEST_F(LifecycleTest, BehaviourCreatedSwitchedOffIsCreatedButNotEnabledOrStarted) {

@@ -106,6 +106,28 @@ TEST_F(ObjectsTest, LookupsFindOnlyActiveObjects) {
   EXPECT_EQ(world.findBehaviour<Marker>(), nullptr);
 }
 
+// A family of behaviours as the game's twin classes are made: thin final types over one base.
+class PartBase : public Behaviour {};
+class LeftPart final : public PartBase {};
+class RightPart final : public PartBase {};
+
+TEST_F(ObjectsTest, BehaviourLookupsTellFinalTypesFromTheirSiblingsAndFindThemThroughTheirBase) {
+  GameObject& object = make("Parts");
+  object.addBehaviour<Marker>();
+  RightPart& right = object.addBehaviour<RightPart>();
+  settle();
+  EXPECT_EQ(object.getBehaviour<LeftPart>(), nullptr);
+  EXPECT_EQ(object.getBehaviour<RightPart>(), &right);
+  EXPECT_EQ(object.getBehaviour<PartBase>(), &right);
+  EXPECT_EQ(object.getBehaviour<const RightPart>(), &right);
+  LeftPart& left = make("Child", &object).addBehaviour<LeftPart>();
+  settle();
+  EXPECT_EQ(object.getBehaviourInChildren<LeftPart>(), &left);
+  std::vector<PartBase*> parts;
+  world.findBehaviours(parts);
+  EXPECT_EQ(parts, (std::vector<PartBase*>{&right, &left}));
+}
+
 TEST_F(ObjectsTest, TemplateCopyIsNamedAsACloneUnderItsParent) {
   world.registerTemplate("ConfirmScreen", [](GameObject& root) {
     root.world().createObject("Yes", &root);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -67,6 +68,24 @@ TEST_F(SpriteTest, DrawListLeavesOutWhatIsNotShown) {
   world.destroy(doomed);
 
   EXPECT_EQ(drawnNames(), (std::vector<std::string>{"Shown"}));
+}
+
+TEST_F(SpriteTest, SpritesUnderACanvasAreLeftToTheCanvas) {
+  renderer(make("World"), 0);
+  GameObject& canvas = make("Canvas");
+  canvas.addBehaviour<engine::Canvas>();
+  renderer(canvas, 0);
+  GameObject& panel = make("Panel", &canvas);
+  renderer(make("Changer", &panel), 100);
+  GameObject& outer = make("Outer");
+  renderer(make("Beside", &outer), 0);
+  GameObject& closed = make("ClosedCanvas", &outer);
+  closed.addBehaviour<engine::Canvas>().setEnabled(false);
+  renderer(make("UnderClosed", &closed), 0);
+  settle();
+
+  EXPECT_EQ(drawnNames(), (std::vector<std::string>{"World", "Beside"}))
+      << "a sprite under a canvas, shown or not, is never drawn in the world";
 }
 
 }  // namespace

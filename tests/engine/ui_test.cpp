@@ -107,12 +107,62 @@ TEST_F(UiTest, DrawListFollowsCanvasOrderThenHierarchy) {
   engine::collectUiDrawList(world, items);
   std::vector<std::string> drawn;
   for (const auto& item : items) {
-    ASSERT_NE(item.image == nullptr, item.text == nullptr) << "exactly one of image and text";
+    ASSERT_EQ((item.image != nullptr) + (item.text != nullptr) + (item.sprite != nullptr), 1)
+        << "exactly one of image, text and sprite";
     const GameObject& object = item.image ? item.image->gameObject() : item.text->gameObject();
     drawn.push_back(object.name() + (item.text ? ":text" : ""));
   }
   EXPECT_EQ(drawn, (std::vector<std::string>{"Panel", "Panel:text", "PanelChild", "TopImage", "InnerImage"}));
   EXPECT_EQ(items.front().screenRect, (Rect{910.0f, 490.0f, 100.0f, 100.0f}));
+}
+
+TEST_F(UiTest, SpritesUnderACanvasAreDrawnInItsHierarchyOrderInCanvasPixels) {
+  GameObject& root = canvas("Canvas", 7);
+  root.transform().setLocalScale({0.01f, 0.01f, 1.0f});  // the way the scenes scale their canvases
+  GameObject& panel = element("Panel", root, {-400.0f, 0.0f, 0.0f}, {600.0f, 600.0f});
+  const engine::SpriteRef car = engine::makeSprite("Car", "cars/car.png", {200.0f, 100.0f}, 25.0f);
+  GameObject& carObject = make("Car", &panel);
+  carObject.transform().setLocalPosition({100.0f, 50.0f, 0.0f});
+  carObject.transform().setLocalScale({0.5f, 0.5f, 1.0f});
+  auto& carRenderer = carObject.addBehaviour<engine::SpriteRenderer>(car, -50);  // its order counts for nothing here
+  carRenderer.setAlpha(0.5f);
+  // Pivot bottom-left, mirrored: the pivot mirrors with the picture, so it grows to the left.
+  GameObject& flag = make("Flag", &root);
+  flag.transform().setLocalPosition({300.0f, -100.0f, 0.0f});
+  const engine::SpriteRef flagPicture = engine::makeSprite("Flag", "flag.png", {80.0f, 40.0f}, 100.0f, {0.0f, 0.0f});
+  flag.addBehaviour<engine::SpriteRenderer>(flagPicture).flipX = true;
+  GameObject& upsideDown = make("UpsideDown", &root);
+  upsideDown.transform().setLocalScale({2.0f, -1.0f, 1.0f});
+  upsideDown.addBehaviour<engine::SpriteRenderer>(car);
+  make("NoPicture", &root).addBehaviour<engine::SpriteRenderer>();
+  make("Off", &root).addBehaviour<engine::SpriteRenderer>(car).setEnabled(false);
+  element("Cover", root, {});
+  settle();
+
+  std::vector<engine::UiDrawItem> items;
+  engine::collectUiDrawList(world, items);
+  std::vector<std::string> drawn;
+  for (const auto& item : items) {
+    const GameObject& object = item.image ? item.image->gameObject() : item.sprite->gameObject();
+    drawn.push_back(object.name());
+  }
+  ASSERT_EQ(drawn, (std::vector<std::string>{"Panel", "Car", "Flag", "UpsideDown", "Cover"}));
+  const engine::UiDrawItem& carItem = items[1];
+  EXPECT_EQ(carItem.sprite, &carRenderer);
+  EXPECT_EQ(carItem.canvasSortingOrder, 7);
+  // Centre (960 - 400 + 100, 540 + 50); 200 x 100 pixels at half scale, whatever its pixels per unit.
+  EXPECT_EQ(carItem.screenRect, (Rect{610.0f, 565.0f, 100.0f, 50.0f}));
+  EXPECT_FALSE(carItem.flipX);
+  EXPECT_EQ(items[2].screenRect, (Rect{1180.0f, 440.0f, 80.0f, 40.0f}));
+  EXPECT_TRUE(items[2].flipX);
+  EXPECT_EQ(items[3].screenRect, (Rect{760.0f, 490.0f, 400.0f, 100.0f}));
+  EXPECT_FALSE(items[3].flipX);
+  EXPECT_TRUE(items[3].flipY) << "a negative scale mirrors the picture";
+
+  EXPECT_EQ(hitName({660.0f, 590.0f}), "Panel") << "a sprite on the interface takes no clicks";
+  root.getBehaviour<Canvas>()->setEnabled(false);
+  engine::collectUiDrawList(world, items);
+  EXPECT_TRUE(items.empty());
 }
 
 TEST_F(UiTest, SwitchingACanvasOffHidesTheCanvasesInsideIt) {

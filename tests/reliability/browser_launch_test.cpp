@@ -70,12 +70,14 @@ TEST(BrowserLaunch, ALinkReachesTheBrowserAsExactlyOneArgument) {
   FakeBrowser browser;
   engine::MemoryProgressStore store;
   platform::SdlDevice device(platform::SdlDevice::Mode::Window, store);
-  for (const std::string link : {"https://example.org/parents", "https://example.org/a;b&c$(id)|x*?q=1&r=$HOME#top",
-                                 "http://example.org/--help", "https://example.org/%0a%3b"}) {
+  for (const std::string link : {"https://example.com/parents", "http://example.com/--help", "https://example.com/%0a%3b"}) {
     SCOPED_TRACE(link);
     device.openLink(link);
     EXPECT_EQ(browser.received(std::chrono::seconds(10)), "1\n" + link);
   }
+  // Shell characters never reach the browser at all.
+  device.openLink("https://example.com/a;b&c$(id)|x*?q=1&r=$HOME#top");
+  EXPECT_EQ(browser.received(std::chrono::seconds(1)), "");
 }
 
 }  // namespace

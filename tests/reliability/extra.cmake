@@ -60,3 +60,15 @@ if(TWEEKO_LONG_TESTS AND TARGET tests_platform)
   set_tests_properties(store.flipped_bytes.long PROPERTIES ENVIRONMENT TWEEKO_FLIPPED_BYTES=5000 TIMEOUT 3600
                                                            LABELS long)
 endif()
+
+# The random player: its helpers are not tests of their own, so they join the folder's program
+# here. Its long run sends 1,000,000 events (docs/testing.md).
+if(TARGET tests_reliability)
+  target_sources(tests_reliability PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/reliability/monkey_player.cpp
+                                           ${CMAKE_CURRENT_SOURCE_DIR}/reliability/hand_edited_store.cpp)
+  if(TWEEKO_LONG_TESTS)
+    add_test(NAME monkey.long COMMAND tests_reliability
+             --gtest_filter=MonkeyPlayer.NoInputLosesProgressGrantsTwiceOrOpensALinkPastTheGate)
+    set_tests_properties(monkey.long PROPERTIES ENVIRONMENT TWEEKO_MONKEY_EVENTS=1000000 TIMEOUT 14400 LABELS long)
+  endif()
+endif()

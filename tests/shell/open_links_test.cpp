@@ -1,9 +1,9 @@
-// Link buttons: only absolute web addresses reach the device's browser.
+// Link buttons: only links to the game's own hosts reach the device's browser, and a refused
+// link leaves one debug line that does not repeat it.
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <initializer_list>
 #include <string_view>
 
 #include "shell/open_links.hpp"
@@ -19,10 +19,9 @@ protected:
   Links() { settle(); }
 };
 
-TEST_F(Links, AbsoluteWebAddressesOpenInTheBrowser) {
-  for (std::string_view link : {"https://example.com", "http://example.com/", "HTTPS://Example.COM/Privacy",
-                                "https://www.example.org:8443/terms?lang=en&v=2#top",
-                                "https://example.com/a%20b/(c)", "https://sub-domain.example.co.uk/x-y_z~"}) {
+TEST_F(Links, LinksToTheGamesHostsOpenWhole) {
+  for (const std::string_view link :
+       {"https://example.com/tweeko/privacy", "HTTPS://Example.COM/Tweeko", "http://example.com/?page=help#top"}) {
     SCOPED_TRACE(link);
     device.openedLinks.clear();
     links.openingURL(link);
@@ -31,20 +30,19 @@ TEST_F(Links, AbsoluteWebAddressesOpenInTheBrowser) {
   }
 }
 
-TEST_F(Links, AnythingElseIsRefusedWithADebugLine) {
-  const std::string tooLong = "https://example.com/" + std::string(3000, 'a');
-  for (std::string_view link : std::initializer_list<std::string_view>{"", "example.com", "/privacy", "//example.com", "ftp://example.com",
-                                "file:///etc/passwd", "javascript:alert(1)", "intent://scan#Intent;end",
-                                "mailto:parents@example.com", "https://", "https:///path", "https://exa mple.com",
-                                "https://example.com/a b", "https://example.com/\n", "https://example.com/\"x\"",
-                                "https://user@example.com", "https://example.com:", "https://example.com:80a",
-                                "https://exämple.com", "https://example.com/\\..", "http:example.com",
-                                "; rm -rf /", tooLong}) {
+// Each link carries a marker that must never show in the log.
+TEST_F(Links, ARefusedLinkOpensNothingAndLogsOneLineWithoutIt) {
+  for (const std::string_view link :
+       {"https://example.com/zq9;reboot", "https://example.com/zq9?a=1&b=2", "https://zq9.example.net/",
+        "javascript:zq9", "-https://example.com/zq9", "https://example.com/zq9\n", "file:///zq9",
+        "https://zq9@example.com/", "https://[::1]/zq9"}) {
     SCOPED_TRACE(link);
     support::clearLoggedLines();
     links.openingURL(link);
     EXPECT_TRUE(device.openedLinks.empty());
-    EXPECT_TRUE(support::logged("not an absolute http or https address"));
+    ASSERT_EQ(support::loggedLines().size(), 1U);
+    EXPECT_TRUE(support::logged("link button: nothing opens"));
+    EXPECT_FALSE(support::logged("zq9"));
   }
 }
 

@@ -120,17 +120,20 @@ std::string explainFailure(const MonkeyOptions& options, const MonkeyResult& fai
 TEST(MonkeyPlayer, NoInputLosesProgressGrantsTwiceOrOpensALinkPastTheGate) {
   const std::int64_t events = eventsFromEnvironment(9000);
   const std::vector<Game> games = gamesToPlay();
-  const std::int64_t perGame = std::max<std::int64_t>(1, events / static_cast<std::int64_t>(games.size()));
+  // The events are shared out over the games; the first ones take the remainder.
+  const auto gameCount = static_cast<std::int64_t>(games.size());
+  const std::int64_t perGame = std::max<std::int64_t>(1, events / gameCount);
+  const std::int64_t remainder = events > gameCount ? events % gameCount : 0;
   const std::optional<std::uint64_t> onlySeed = seedFromEnvironment();
   Totals totals;
   for (std::size_t i = 0; i < games.size(); ++i) {
     MonkeyOptions options;
     options.seed = onlySeed.value_or(20261223u + 101u * i);
-    options.events = perGame;
+    options.events = perGame + (static_cast<std::int64_t>(i) < remainder ? 1 : 0);
     options.preset = games[i].preset;
     options.startScene = games[i].startScene;
     std::fprintf(stderr, "monkey: seed %llu, %lld events, %s\n", static_cast<unsigned long long>(options.seed),
-                 static_cast<long long>(perGame), games[i].what.c_str());
+                 static_cast<long long>(options.events), games[i].what.c_str());
     const MonkeyResult result = MonkeyPlayer(options).run();
     totals.add(result);
     if (!result.failure.empty()) ADD_FAILURE() << explainFailure(options, result);
@@ -144,7 +147,7 @@ TEST(MonkeyPlayer, NoInputLosesProgressGrantsTwiceOrOpensALinkPastTheGate) {
                "gate %d, links opened %d\n",
                static_cast<long long>(totals.events), static_cast<unsigned long long>(totals.frames),
                static_cast<unsigned long long>(totals.checks), totals.restarts, totals.rightAnswers, totals.links);
-  EXPECT_EQ(totals.events, perGame * static_cast<std::int64_t>(games.size()));
+  EXPECT_EQ(totals.events, std::max(events, gameCount));
 }
 
 TEST(MonkeyPlayer, EveryHandEditedValueInEveryKeyIsPlayedInEveryScene) {

@@ -71,7 +71,13 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "tweeko: no window can be opened here; --headless runs without a display\n");
     return EXIT_FAILURE;
   }
-  if (options.script) return runScriptFile(session, options);
-  if (options.headless) return session.runFrames(options.frames.value_or(600));
-  return session.play();
+  const int status = options.script     ? runScriptFile(session, options)
+                     : options.headless ? session.runFrames(options.frames.value_or(600))
+                                        : session.play();
+  if (options.reportMemory) {
+    const app::DecodedBytes decoded = session.decodedBytes();
+    fmt::print("tweeko: decoded at most {} bytes of pictures, {} of video, {} of sound\n", decoded.pictures,
+               decoded.video, decoded.sound);
+  }
+  return status;
 }

@@ -36,7 +36,8 @@ struct Flag {
 constexpr Flag kFlags[] = {
     {"--headless", &Options::headless}, {"--help", &Options::help},   {"-h", &Options::help},
     {"--version", &Options::version},   {"--mute", &Options::mute},   {"--fullscreen", &Options::fullscreen},
-    {"--demo", &Options::demo},
+    {"--demo", &Options::demo},         {"--report-startup", &Options::reportStartup},
+    {"--report-memory", &Options::reportMemory},
 };
 
 // Takes an option's value into the options; the error, if the value is not good.
@@ -161,6 +162,9 @@ std::string usage() {
          "  --assets DIR       where the art, sound and video are (default: the game's assets folder)\n"
          "  --frames N         with --headless and no script: run N frames, then stop (default 600)\n"
          "  --demo             the frontend's small test scene instead of the game\n"
+         "  --report-startup   print a line once the first frame is presented (headless: drawn off\n"
+         "                     screen), with the milliseconds since the game began setting up\n"
+         "  --report-memory    print, at the end, the bytes of pictures, video and sound decoded (peak)\n"
          "  --version          print the version\n"
          "  --help             print this text\n"
          "Exit status: 0 when all went well, 1 at the first unmet expectation of a script, 2 for a bad\n"

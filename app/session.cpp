@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -40,9 +41,14 @@ std::uint64_t seedFor(const Options& options) {
   return (static_cast<std::uint64_t>(device()) << 32U) | device();
 }
 
-Session::Session(const Options& options, const std::filesystem::path& assets, const SceneListMaker& scenes)
-    : headless_(options.headless), driven_(options.script.has_value()), assets_(assets) {
-  openStore(options);
+Session::Session(const Options& options, const std::filesystem::path& assets, const SceneListMaker& scenes,
+                 engine::ProgressStore* sharedStore)
+    : headless_(options.headless),
+      driven_(options.script.has_value()),
+      reportStartup_(options.reportStartup),
+      setUpAt_(std::chrono::steady_clock::now()),
+      assets_(assets) {
+  openStore(options, sharedStore);
   if (!headless_) {
     window_ = std::make_unique<platform::GameWindow>(
         platform::WindowOptions{options.windowWidth, options.windowHeight, options.fullscreen});
@@ -57,7 +63,7 @@ Session::Session(const Options& options, const std::filesystem::path& assets, co
       headless_ ? platform::SdlDevice::Mode::Headless : platform::SdlDevice::Mode::Window, *store_);
   seed_ = seedFor(options);
   engine::AudioBackend* audio = sound_ ? static_cast<engine::AudioBackend*>(sound_.get()) : &silence_;
-  world_ = std::make_unique<engine::World>(engine::WorldServices{store_.get(), device_.get(), audio, seed_});
+  world_ = std::make_unique<engine::World>(engine::WorldServices{store_, device_.get(), audio, seed_});
   world_->setBuildList(scenes ? scenes(*media_) : demoBuildList(*media_));
   world_->loadScene(0);
   if (window_) {
@@ -75,15 +81,20 @@ Session::~Session() {
   world_.reset();
 }
 
-void Session::openStore(const Options& options) {
+void Session::openStore(const Options& options, engine::ProgressStore* sharedStore) {
+  if (sharedStore) {
+    store_ = sharedStore;
+    return;
+  }
   std::optional<std::filesystem::path> file = options.store;
   if (!file && !headless_) file = platform::resolveStorePath({}, environmentVariable);
   if (file) {
-    store_ = std::make_unique<platform::SqliteProgressStore>(*file);
-    return;
+    ownedStore_ = std::make_unique<platform::SqliteProgressStore>(*file);
+  } else {
+    if (!headless_) engine::debugLog("no place for the progress store is known: progress stays in memory for this run");
+    ownedStore_ = std::make_unique<engine::MemoryProgressStore>();
   }
-  if (!headless_) engine::debugLog("no place for the progress store is known: progress stays in memory for this run");
-  store_ = std::make_unique<engine::MemoryProgressStore>();
+  store_ = ownedStore_.get();
 }
 
 void Session::openSound(const Options& options, const std::filesystem::path& assets) {
@@ -97,6 +108,19 @@ void Session::openSound(const Options& options, const std::filesystem::path& ass
 void Session::stepWorld() {
   world_->step(kFrameSeconds);
   if (sound_) sound_->followVideos(*world_);
+  // Headless, nothing is presented unless asked: the first frame is drawn off screen and
+  // presented there, as a window would show it.
+  if (reportStartup_ && headless_) {
+    drawOffscreen();
+    reportFirstFrame();
+  }
+}
+
+void Session::reportFirstFrame() {
+  reportStartup_ = false;
+  const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - setUpAt_;
+  fmt::print("tweeko: first frame presented, {:.1f} ms after the game began setting up\n", since.count());
+  std::fflush(stdout);
 }
 
 void Session::pause(bool paused) {
@@ -143,6 +167,7 @@ void Session::drawWindow() {
   if (!windowRenderer_) return;
   windowRenderer_->draw(*world_);
   window_->present();
+  if (reportStartup_) reportFirstFrame();
 }
 
 bool Session::scriptFrame() {
@@ -188,6 +213,21 @@ bool Session::shot(const std::filesystem::path& file) {
   std::error_code error;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
   return drawOffscreen().savePng(file);
+}
+
+DecodedBytes Session::decodedBytes() const {
+  DecodedBytes bytes;
+  for (const auto* pictures : {offscreenPictures_.get(), windowPictures_.get()}) {
+    if (pictures) bytes.pictures += pictures->peakTextureBytes();
+  }
+  for (const auto* renderer : {offscreenRenderer_.get(), windowRenderer_.get()}) {
+    if (renderer) bytes.video += renderer->videoTextureBytes();
+  }
+  if (media_) {
+    bytes.video += media_->decodedVideoPictureBytes();
+    bytes.sound = media_->decodedSoundBytes();
+  }
+  return bytes;
 }
 
 int Session::runFrames(int frames) {

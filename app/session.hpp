@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,14 @@ inline constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaV
 // The game's scenes, made with the clips of the media files.
 using SceneListMaker = std::function<std::vector<engine::SceneEntry>(platform::MediaFiles& media)>;
 
+// What a run holds decoded, at its most: pictures (the textures of the drawn pictures and texts),
+// video (the decoded picture and its texture) and sound (clips and video sound tracks as samples).
+struct DecodedBytes {
+  std::size_t pictures = 0;
+  std::size_t video = 0;
+  std::size_t sound = 0;
+};
+
 // One run of the game as the options ask for it: the store, the sound, the device, the world with
 // its scenes, and either a window or the headless screen. Headless, every frame is 1/60 s of game
 // time stepped as fast as the machine goes; in a window the frames are the same 1/60 s steps, as
@@ -38,8 +47,11 @@ class Session {
 public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
-  // Loads the first scene of the list (by default the demo scene).
-  Session(const Options& options, const std::filesystem::path& assets, const SceneListMaker& scenes = {});
+  // Loads the first scene of the list (by default the demo scene). With `sharedStore` the run plays
+  // on that store, which the caller keeps and which outlives the session, instead of opening one:
+  // several sessions on one store are restarts of the game on the same progress.
+  Session(const Options& options, const std::filesystem::path& assets, const SceneListMaker& scenes = {},
+          engine::ProgressStore* sharedStore = nullptr);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -75,21 +87,28 @@ public:
   void stepFor(double realSeconds);
   [[nodiscard]] const InputRecorder* recorder() const { return recorder_ ? &*recorder_ : nullptr; }
 
+  // The bytes decoded so far (pictures at their most, since the cache may let some go).
+  [[nodiscard]] DecodedBytes decodedBytes() const;
+
 private:
-  void openStore(const Options& options);
+  void openStore(const Options& options, engine::ProgressStore* sharedStore);
   void openSound(const Options& options, const std::filesystem::path& assets);
   void pause(bool paused);
   void drawWindow();
   void stepWorld();
+  void reportFirstFrame();
 
   bool ready_ = true;
   bool headless_ = true;
   bool paused_ = false;
   bool driven_ = false;  // a script drives the input
   bool quit_ = false;
+  bool reportStartup_ = false;  // a line goes out once the first frame has been presented
   double behind_ = 0.0;  // real time not yet stepped
+  std::chrono::steady_clock::time_point setUpAt_;
 
-  std::unique_ptr<engine::ProgressStore> store_;
+  std::unique_ptr<engine::ProgressStore> ownedStore_;
+  engine::ProgressStore* store_ = nullptr;  // the owned store or the caller's
   std::unique_ptr<platform::MixerDevice> mixer_;
   std::unique_ptr<platform::MediaFiles> media_;
   std::unique_ptr<platform::MixerAudio> sound_;

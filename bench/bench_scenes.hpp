@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/progress_store.hpp"
@@ -15,42 +17,47 @@ namespace bench {
 class SceneDriver {
 public:
   virtual ~SceneDriver() = default;
-  // Called before each frame with the number of frames run since the load (0 before the first).
+  // Called before each frame with the number of frames run since the driver began (0 before the first).
   virtual void beforeFrame(engine::World& world, std::uint64_t frame) = 0;
+  // The gestures so far that found nothing to touch: a driver that misses is not playing the scene
+  // it was written for, and a figure of its frames would say nothing.
+  [[nodiscard]] virtual std::uint64_t missedGestures() const = 0;
 };
 
-// A scene as the benchmarks play it. A scene is a builder in a build list, exactly as the game
-// registers its own (engine/world.hpp); the benchmark loads it by build index, with the store as
-// earlier scenes would have left it, and drives it with a driver made once the scene is built.
-//
-// The game's scenes join this list as they land: give each one its build list entry, a seed and a
-// driver that taps and drags what a child would (the heaviest goes first: budget 1 plays it).
+// A scene of the game as the benchmarks play it. The world is set up with the game's build list
+// and a store seeded as earlier play would have left it; `enter` then brings it to the scene the
+// way the game does (the entry scene first, whose kept objects every later scene needs: the gift
+// receiver with its cubby, the music) and to the state the driver starts from; the driver, made
+// once the scene is there, taps and drags what a child would, and repeats.
 struct BenchScene {
   std::string name;
   std::function<std::vector<engine::SceneEntry>()> buildList;
-  int buildIndex = 0;
   std::function<void(engine::ProgressStore&)> seed;
+  std::function<void(engine::World&)> enter;
   std::function<std::unique_ptr<SceneDriver>(engine::World&)> drive;
   // The driver's input repeats after this many frames, and so does the scene.
   std::uint64_t periodFrames = 60;
+  // A scene that hands over before it has run a second (the entry scene) is counted over the
+  // frames it has, after its first: its warm-up and counted frames are given here.
+  std::uint64_t warmUpFrames = 0;   // 0: the first second and two whole periods
+  std::uint64_t countedFrames = 0;  // 0: two whole periods
+  // The driver changes the child's progress every period (a puzzle solved, an outfit changed), so
+  // on the SQLite store the settled frames meet its known allocations of a frame's changes.
+  bool changesProgress = false;
+  // Why its settled frames allocate on any store, while that waits for a fix outside the engine
+  // and the benchmarks (empty: they must not).
+  std::string_view knownAllocations = {};
 };
 
 // Every scene the benchmarks measure, the heaviest first.
 [[nodiscard]] std::vector<BenchScene> benchScenes();
 
-// One step of a script of play: a scene loaded, then played for a while.
-struct ScriptStep {
-  int buildIndex = 0;
-  double seconds = 0.0;
-};
-
-// The end-to-end script of headless play (budget 6): scenes in the order a child goes through
-// them, each played for a while, with the build list and drivers they need.
+// The end-to-end play of headless runs (budget 6): the game's end-to-end scripts in the order a
+// child plays them, each run a restart of the game on the progress the run before left, with the
+// seed the scripts were written for.
 struct PlayScript {
-  std::function<std::vector<engine::SceneEntry>()> buildList;
-  std::function<void(engine::ProgressStore&)> seed;
-  std::function<std::unique_ptr<SceneDriver>(engine::World&, int buildIndex)> drive;
-  std::vector<ScriptStep> steps;
+  std::vector<std::filesystem::path> scripts;
+  std::uint64_t seed = 0;
 };
 [[nodiscard]] PlayScript playScript();
 
@@ -69,8 +76,11 @@ public:
   // event of the scene has happened at least once, each key it writes exists, and what the engine
   // keeps (lists, routine frames) is as large as it gets.
   void warmUp();
+  // The frames a settled figure counts over: two whole periods.
+  [[nodiscard]] std::uint64_t countedFrames() const;
 
   [[nodiscard]] engine::World& world() { return world_; }
+  [[nodiscard]] std::uint64_t missedGestures() const { return driver_->missedGestures(); }
 
 private:
   const BenchScene& scene_;

@@ -24,6 +24,10 @@ namespace {
 
 constexpr const char* kAssetFolder = TWEEKO_ASSETS_DIR;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The smoke run draws one frame in six: the scenes' looping clips last whole tenths of a second (a
+// multiple of six frames) and the heaviest scene's period is a multiple of six frames too, so both
+// drawn periods see each clip at the very same moments of its loop.
+constexpr std::uint64_t kSmokeDrawEvery = 6;
 
 // A scene played on the in-memory store and drawn as the headless frontend draws it: into an
 // image of 1920 × 1080 by SDL's software renderer, from the game's art.
@@ -93,7 +97,7 @@ struct DrawnRun {
 
 // The scene played for its first second and one period, then one period drawn so that every
 // picture it shows is in the cache, then one more drawn and counted. A drawn frame of the software
-// renderer is slow, so the smoke run draws every eighth frame only: the scene repeats with its
+// renderer is slow, so the smoke run draws one frame in six only: the scene repeats with its
 // period, so the counted period draws the very states the one before it drew.
 DrawnRun drawSettled(const BenchScene& scene, std::uint64_t drawEvery) {
   DrawnPlay drawn(scene);
@@ -160,7 +164,7 @@ void addDrawingFigures(Figures& figures, const RunLength& length) {
   figures.timed.push_back({7, "software-rendered 1920 × 1080 frame of the heaviest scene", "frame",
                            [heaviest](benchmark::State& state) { drawnFrame(state, heaviest); },
                            [heaviest](benchmark::State& state) { bareCopies(state, heaviest); }, 1.5, Clock::Cpu});
-  const auto drawing = std::make_shared<SettledDrawing>(heaviest, length.smoke ? 8 : 1);
+  const auto drawing = std::make_shared<SettledDrawing>(heaviest, length.smoke ? kSmokeDrawEvery : 1);
   figures.counts.push_back({7, "pictures rasterised and texts rendered per settled drawn frame",
                             [drawing] { return picturesOfSettledFrames(*drawing); }, {}});
   figures.counts.push_back({7, "heap allocations per settled frame, stepped and drawn",

@@ -64,18 +64,28 @@ struct CountFigure {
   std::string knownFailure;
 };
 
-// A budget that cannot be measured yet, with the reason.
-struct PendingFigure {
+// A figure measured once and held to a limit of its own (the peak memory of a playthrough): the
+// row's cells as measured, and whether it holds. Like a timed figure it fails the run only with
+// --strict. One too long for the smoke run is left out of it and says so.
+struct LimitResult {
+  std::string measured;
+  std::string floor;
+  std::string ratio;
+  bool holds = false;
+  bool run = true;
+};
+struct LimitFigure {
   int budget = 0;
   std::string name;
-  std::string reason;
+  std::string limit;  // the budget as the table says it
+  std::function<LimitResult()> run;
 };
 
 struct Figures {
   std::vector<TimedFigure> timed;
   std::vector<RateFigure> rates;
   std::vector<CountFigure> counts;
-  std::vector<PendingFigure> pending;
+  std::vector<LimitFigure> limits;
 };
 
 // How long each run lasts; the smoke run of CI keeps them short.
@@ -97,11 +107,17 @@ void countItems(benchmark::State& state, double itemsPerIteration);
 inline constexpr std::string_view kStoreFrameChangesAllocate =
     "the SQLite store builds a fresh map of each frame's changes";
 
+// A tap on an episode's item looks for a picture swap still pending on any item of the scene by
+// gathering them all into a fresh list (episodes/item_activity.cpp, pendingSwapOn): four
+// allocations a tap. Counts of frames with item taps carry this mark until the list is kept.
+inline constexpr std::string_view kItemTapGathersItems =
+    "an item tap gathers the scene's items into a fresh list (episodes/item_activity.cpp)";
+
 // Each part of the benchmark program adds its figures here.
 void addEngineFigures(Figures& figures);
 void addStoreFigures(Figures& figures);
 void addSceneFigures(Figures& figures, const RunLength& length);
 void addDrawingFigures(Figures& figures, const RunLength& length);
-void addPendingFigures(Figures& figures);
+void addProgramFigures(Figures& figures, const RunLength& length);
 
 }  // namespace bench

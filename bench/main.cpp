@@ -263,10 +263,15 @@ Row countRow(const CountFigure& figure) {
   return row;
 }
 
-Row pendingRow(const PendingFigure& figure) {
+Row limitRow(const LimitFigure& figure) {
   Row row = rowOf(figure.budget, figure.name);
-  row.measured = figure.reason;
-  row.floor = row.ratio = row.limit = row.pass = "—";
+  const LimitResult result = figure.run();
+  row.measured = result.measured;
+  row.floor = result.floor;
+  row.ratio = result.ratio;
+  row.limit = figure.limit;
+  row.failed = result.run && !result.holds;
+  row.pass = !result.run ? "—" : row.failed ? "NO" : "yes";
   return row;
 }
 
@@ -329,16 +334,21 @@ int run(const Options& options) {
   addStoreFigures(figures);
   addSceneFigures(figures, options.length);
   addDrawingFigures(figures, options.length);
-  addPendingFigures(figures);
+  addProgramFigures(figures, options.length);
   keepOnly(figures.timed, options.only);
   keepOnly(figures.rates, options.only);
   keepOnly(figures.counts, options.only);
-  keepOnly(figures.pending, options.only);
+  keepOnly(figures.limits, options.only);
 
   std::vector<Row> rows;
   std::fputs("counters", stderr);
   for (const CountFigure& figure : figures.counts) {
     rows.push_back(countRow(figure));
+    std::fputc('.', stderr);
+  }
+  std::fputs(" limits", stderr);
+  for (const LimitFigure& figure : figures.limits) {
+    rows.push_back(limitRow(figure));
     std::fputc('.', stderr);
   }
   std::fputs(" timed figures", stderr);
@@ -347,7 +357,6 @@ int run(const Options& options) {
   std::fputc('\n', stderr);
   for (std::size_t i = 0; i < figures.timed.size(); ++i) rows.push_back(timedRow(figures.timed[i], collected, i));
   for (const RateFigure& figure : figures.rates) rows.push_back(rateRow(figure, figures.timed, collected));
-  for (const PendingFigure& figure : figures.pending) rows.push_back(pendingRow(figure));
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.budget < b.budget; });
 
   if (options.markdown) {

@@ -6,18 +6,27 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "app/script.hpp"
+#include "app/script_runner.hpp"
+#include "app/session.hpp"
 #include "bench/allocation_counter.hpp"
 #include "bench/bench_scenes.hpp"
+#include "bench/change_counting_store.hpp"
 #include "bench/figures.hpp"
 #include "bench/floors.hpp"
+#include "bench/gesture_driver.hpp"
 #include "bench/recording_store.hpp"
 #include "bench/scratch_store.hpp"
 #include "bench/store_traffic.hpp"
 #include "bench/sync_counter.hpp"
 #include "engine/memory_progress_store.hpp"
+#include "scenes/build_list.hpp"
 
 namespace bench {
 namespace {
@@ -90,14 +99,25 @@ struct SettledRun {
   std::uint64_t allocations = 0;
   std::uint64_t frameThreadSyncs = 0;
   std::uint64_t writerSyncs = 0;
+  std::uint64_t missedGestures = 0;  // over the warm-up and the counted frames
 };
 
-// Two periods of play once the scene has run its first second and one whole period.
+// A count over frames in which the driver missed a gesture counts frames of another scene.
+CountResult settledCount(std::uint64_t count, const SettledRun& run, std::string detail = {}) {
+  CountResult result{count, "in " + withSeparators(run.frames) + " frames", std::move(detail)};
+  if (run.missedGestures > 0) {
+    result.detail = fmt::format("the driver found nothing to touch {} times", run.missedGestures);
+    result.trustworthy = false;
+  }
+  return result;
+}
+
+// Two periods of play once the scene has run its first second and two whole periods.
 SettledRun playSettled(const BenchScene& scene, engine::ProgressStore& store) {
   ScenePlay play(scene, store);
   play.warmUp();
   SettledRun run;
-  run.frames = 2 * scene.periodFrames;
+  run.frames = play.countedFrames();
   const SyncScope syncs;
   {
     const AllocationScope allocations;
@@ -107,54 +127,101 @@ SettledRun playSettled(const BenchScene& scene, engine::ProgressStore& store) {
   store.flush();
   run.frameThreadSyncs = syncs.onThisThread();
   run.writerSyncs = syncs.onOtherThreads();
+  run.missedGestures = play.missedGestures();
   return run;
 }
 
 CountResult allocationsInMemory(const BenchScene& scene) {
   engine::MemoryProgressStore store;
   const SettledRun run = playSettled(scene, store);
-  return {run.allocations, "in " + withSeparators(run.frames) + " frames", {}};
+  return settledCount(run.allocations, run);
 }
 
 CountResult allocationsOnSqlite(const BenchScene& scene) {
   ScratchStore scratch;
   const SettledRun run = playSettled(scene, scratch.store());
-  return {run.allocations, "in " + withSeparators(run.frames) + " frames", {}};
+  return settledCount(run.allocations, run);
 }
 
+// The writer thread must have synced, or the counter would not be seeing the store's syncs, unless
+// the settled frames had nothing to save (a scene that only shows and sounds).
 CountResult syncsOnSqlite(const BenchScene& scene) {
   ScratchStore scratch;
-  const SettledRun run = playSettled(scene, scratch.store());
-  CountResult result{run.frameThreadSyncs, "in " + withSeparators(run.frames) + " frames",
-                     fmt::format("writer thread: {}", run.writerSyncs)};
-  result.trustworthy = run.writerSyncs > 0;
+  ChangeCountingStore counted(scratch.store());
+  std::uint64_t changesBefore = 0;
+  SettledRun run;
+  {
+    ScenePlay play(scene, counted);
+    play.warmUp();
+    changesBefore = counted.changes();
+    run.frames = play.countedFrames();
+    const SyncScope syncs;
+    play.play(run.frames);
+    counted.flush();
+    run.frameThreadSyncs = syncs.onThisThread();
+    run.writerSyncs = syncs.onOtherThreads();
+    run.missedGestures = play.missedGestures();
+  }
+  const std::uint64_t changes = counted.changes() - changesBefore;
+  CountResult result = settledCount(run.frameThreadSyncs, run,
+                                    changes > 0 ? fmt::format("writer thread: {}", run.writerSyncs)
+                                                : std::string("nothing changed to save"));
+  if (changes > 0 && run.writerSyncs == 0) result.trustworthy = false;
   return result;
 }
 
 // ---- Budget 6 ----
 
-// The whole script, from a fresh world, as the headless game plays it: no drawing, no waiting.
+constexpr const char* kAssetFolder = TWEEKO_ASSETS_DIR;
+
+// The commands of each end-to-end run, without its screenshots: headless play draws nothing.
+std::vector<std::vector<app::Command>> scriptRuns(const PlayScript& script) {
+  std::vector<std::vector<app::Command>> runs;
+  for (const std::filesystem::path& file : script.scripts) {
+    std::ifstream in(file);
+    requireThat(in.is_open(), "an end-to-end script cannot be read: " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    app::ParsedScript parsed = app::parseScript(text.str());
+    requireThat(!parsed.error, "an end-to-end script does not parse: " + file.string());
+    std::erase_if(parsed.commands, [](const app::Command& command) { return command.kind == app::Command::Kind::Shot; });
+    runs.push_back(std::move(parsed.commands));
+  }
+  return runs;
+}
+
+// The whole playthrough as headless runs play it: each run a fresh session of the game (a restart)
+// on one in-memory store, no drawing, no waiting, with the scripts' own seed.
 void playWholeScript(benchmark::State& state) {
   const PlayScript script = playScript();
+  const std::vector<std::vector<app::Command>> runs = scriptRuns(script);
+  app::Options options;
+  options.headless = true;
+  options.seed = script.seed;
+  const app::SceneListMaker game = [](platform::MediaFiles&) { return scenes::gameBuildList(); };
   std::uint64_t frames = 0;
   for (auto _ : state) {
     engine::MemoryProgressStore store;
-    script.seed(store);
-    engine::World world(engine::WorldServices{&store});
-    world.setBuildList(script.buildList());
     frames = 0;
-    for (const ScriptStep& step : script.steps) {
-      world.loadScene(step.buildIndex);
-      const std::unique_ptr<SceneDriver> driver = script.drive(world, step.buildIndex);
-      const auto stepFrames = static_cast<std::uint64_t>(step.seconds * kFramesPerSecond);
-      for (std::uint64_t f = 0; f < stepFrames; ++f) {
-        driver->beforeFrame(world, f);
-        world.step(kFrameSeconds);
+    for (const std::vector<app::Command>& commands : runs) {
+      app::Session session(options, kAssetFolder, game, &store);
+      std::ostringstream said;
+      if (app::runScript(session, commands, ".", said, said) != app::kScriptPassed) {
+        state.SkipWithError(("the end-to-end play stopped: " + said.str()).c_str());
+        return;
       }
-      frames += stepFrames;
+      frames += session.world().time().frameCount;
     }
   }
   countItems(state, static_cast<double>(frames));
+}
+
+// On the SQLite store a scene meets the store's known allocations too, when its play changes
+// progress.
+std::string knownOnSqlite(const BenchScene& scene) {
+  std::string known(scene.knownAllocations);
+  if (scene.changesProgress) known += (known.empty() ? "" : ", and ") + std::string(kStoreFrameChangesAllocate);
+  return known;
 }
 
 }  // namespace
@@ -167,9 +234,9 @@ void addSceneFigures(Figures& figures, const RunLength&) {
                            [heaviest](benchmark::State& state) { sceneFloor(state, heaviest); }, 3.0, Clock::Cpu});
   for (const BenchScene& scene : scenes) {
     figures.counts.push_back({5, "heap allocations per settled frame: " + scene.name + ", in-memory store",
-                              [scene] { return allocationsInMemory(scene); }, {}});
+                              [scene] { return allocationsInMemory(scene); }, std::string(scene.knownAllocations)});
     figures.counts.push_back({5, "heap allocations per settled frame: " + scene.name + ", SQLite store",
-                              [scene] { return allocationsOnSqlite(scene); }, std::string(kStoreFrameChangesAllocate)});
+                              [scene] { return allocationsOnSqlite(scene); }, knownOnSqlite(scene)});
     figures.counts.push_back({4, "sync calls on the frame thread: " + scene.name + ", SQLite store",
                               [scene] { return syncsOnSqlite(scene); }, {}});
   }

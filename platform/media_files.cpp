@@ -14,6 +14,14 @@ namespace {
 // About a frame: less than this between a clip's length and its file's is rounding.
 constexpr float kLengthSlack = 0.02f;
 
+// Planar 4:2:0: the colour planes have half the rows of the brightness plane.
+std::size_t pictureBytesOf(const VideoFrame& frame) {
+  const auto rows = static_cast<std::size_t>(frame.height);
+  const std::size_t halfRows = (rows + 1) / 2;
+  return static_cast<std::size_t>(frame.pitches[0]) * rows +
+         (static_cast<std::size_t>(frame.pitches[1]) + static_cast<std::size_t>(frame.pitches[2])) * halfRows;
+}
+
 }  // namespace
 
 MediaFiles::MediaFiles(AssetFolder assets, const MixerDevice& device) : assets_(std::move(assets)), device_(device) {}
@@ -70,7 +78,9 @@ engine::VideoClipRef MediaFiles::videoClip(std::string_view name) { return loadV
 
 const VideoFrame* MediaFiles::frameAt(const engine::VideoClip& clip, double seconds) {
   Video& video = loadVideo(clip.name);
-  return video.decoder ? video.decoder->frameAt(seconds) : nullptr;
+  const VideoFrame* frame = video.decoder ? video.decoder->frameAt(seconds) : nullptr;
+  if (frame) video.pictureBytes = pictureBytesOf(*frame);
+  return frame;
 }
 
 const std::vector<std::int16_t>& MediaFiles::videoSound(const engine::VideoClip& clip) {
@@ -80,6 +90,19 @@ const std::vector<std::int16_t>& MediaFiles::videoSound(const engine::VideoClip&
     video.soundDecoded = true;
   }
   return video.sound;
+}
+
+std::size_t MediaFiles::decodedSoundBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [name, sound] : sounds_) bytes += sound.chunk ? sound.chunk->alen : 0U;
+  for (const auto& [name, video] : videos_) bytes += video.sound.size() * sizeof(std::int16_t);
+  return bytes;
+}
+
+std::size_t MediaFiles::decodedVideoPictureBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [name, video] : videos_) bytes += video.pictureBytes;
+  return bytes;
 }
 
 }  // namespace platform

@@ -41,6 +41,10 @@ public:
   // The sound track of a video as decoded samples in the device's format; empty without one.
   [[nodiscard]] const std::vector<std::int16_t>& videoSound(const engine::VideoClip& clip);
 
+  // What is held decoded now: the sound clips' and the videos' samples, and the videos' pictures.
+  [[nodiscard]] std::size_t decodedSoundBytes() const;
+  [[nodiscard]] std::size_t decodedVideoPictureBytes() const;
+
 private:
   struct StringHash {
     using is_transparent = void;
@@ -59,6 +63,7 @@ private:
     std::unique_ptr<FfmpegVideoDecoder> decoder;
     bool soundDecoded = false;
     std::vector<std::int16_t> sound;
+    std::size_t pictureBytes = 0;  // the decoded picture the decoder holds, once one was asked for
   };
 
   Sound& loadSound(std::string_view name);

@@ -165,6 +165,7 @@ DrawablePicture PictureCache::keep(std::vector<Raster>& rasters, int keyWidth, i
   SDL_SetTextureScaleMode(raster.texture.get(), SDL_ScaleModeLinear);
   raster.drawable = {raster.texture.get(), surface->w, surface->h};
   bytes_ += bytesOf(raster.drawable);
+  peakBytes_ = std::max(peakBytes_, bytes_);
   rasters.push_back(std::move(raster));
   return use(rasters.back());
 }

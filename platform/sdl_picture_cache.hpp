@@ -53,6 +53,8 @@ public:
   // Called once a frame has been drawn: over the budget, the textures used longest ago go.
   void endFrame();
   [[nodiscard]] std::size_t textureBytes() const { return bytes_; }
+  // The most the textures have held at once (what the run's memory had to find room for).
+  [[nodiscard]] std::size_t peakTextureBytes() const { return peakBytes_; }
 
   // The size an SVG drawn at `pixels` is rasterised at.
   [[nodiscard]] static int rasterSize(float pixels);
@@ -95,6 +97,7 @@ private:
   int fontPixels_ = 0;  // the size the font is set to now
   std::size_t budget_;
   std::size_t bytes_ = 0;
+  std::size_t peakBytes_ = 0;
   std::uint64_t frame_ = 1;
   ByName<Picture> pictures_;
   ByName<std::vector<Raster>> texts_;

@@ -172,6 +172,15 @@ void SceneRenderer::drawFullScreenVideos() {
   }
 }
 
+std::size_t SceneRenderer::videoTextureBytes() const {
+  std::size_t bytes = 0;
+  // A YUV 4:2:0 texture: a full-size brightness plane and two colour planes of a quarter each.
+  for (const auto& [frame, shown] : videoTextures_) {
+    bytes += static_cast<std::size_t>(shown.width) * static_cast<std::size_t>(shown.height) * 3U / 2U;
+  }
+  return bytes;
+}
+
 const engine::VideoPlayer* SceneRenderer::videoOn(const engine::GameObject& object) const {
   for (const engine::VideoPlayer* player : players_) {
     if (&player->gameObject() == &object && player->isActiveAndEnabled() && showsPicture(*player)) return player;

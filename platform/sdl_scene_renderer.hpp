@@ -39,6 +39,8 @@ public:
 
   // Output pixels per logical pixel.
   [[nodiscard]] float outputScale() const { return outputScale_; }
+  // The bytes of the textures that hold the videos' pictures.
+  [[nodiscard]] std::size_t videoTextureBytes() const;
 
 private:
   struct VideoTexture {

@@ -97,6 +97,31 @@ TEST_F(Program, AScriptsOutcomeIsItsExitStatus) {
   EXPECT_EQ(tweeko("--headless --script " + (folder.path() / "missing.tweeko").string()).status, 2);
 }
 
+// The figures the benchmarks read off the program: when the first frame was presented, and what
+// the run decoded.
+TEST_F(Program, ReportsTheFirstPresentedFrameAndTheBytesItDecoded) {
+  const Outcome plain = tweeko("--headless --frames 3 --report-memory");
+  EXPECT_EQ(plain.status, 0) << plain.output;
+  EXPECT_EQ(plain.output.find("first frame presented"), std::string::npos) << "only when asked";
+  EXPECT_NE(plain.output.find("decoded at most 0 bytes of pictures, 0 of video"), std::string::npos)
+      << "nothing was drawn: " << plain.output;
+
+  const Outcome started = tweeko("--headless --frames 3 --report-startup --report-memory");
+  EXPECT_EQ(started.status, 0) << started.output;
+  const std::string line = "tweeko: first frame presented, ";
+  const std::size_t presented = started.output.find(line);
+  ASSERT_NE(presented, std::string::npos) << started.output;
+  EXPECT_EQ(started.output.find(line, presented + line.size()), std::string::npos) << "once only";
+  EXPECT_LT(presented, started.output.find("ran 3 frames headless")) << "as soon as it is presented";
+  EXPECT_EQ(started.output.find("decoded at most 0 bytes of pictures"), std::string::npos)
+      << "the first frame was drawn off screen: " << started.output;
+
+  const Outcome video = tweeko("--headless --report-memory --shots " + folder.path().string() + " --script " +
+                               script("frames 2\ntap VideoButton\nwait 0.5\nshot playing\n"));
+  EXPECT_EQ(video.status, 0) << video.output;
+  EXPECT_EQ(video.output.find(", 0 of video"), std::string::npos) << "a video picture was drawn: " << video.output;
+}
+
 TEST_F(Program, AMissingPictureFolderIsAClearLineNotACrash) {
   const Outcome run = tweeko("--headless --assets " + folder.path().string() + " --script " + script("frames 1\nshot empty\n") +
                              " --shots " + folder.path().string());

@@ -33,6 +33,10 @@ TEST(Options, EachOptionSetsItsValueInEitherForm) {
   EXPECT_TRUE(parse({"--help"}).options.help);
   EXPECT_TRUE(parse({"--version"}).options.version);
   EXPECT_EQ(parse({"--headless", "--frames", "10"}).options.frames, 10);
+  const app::Options reports = parse({"--report-startup", "--report-memory"}).options;
+  EXPECT_TRUE(reports.reportStartup);
+  EXPECT_TRUE(reports.reportMemory);
+  EXPECT_FALSE(parse({}).options.reportStartup || parse({}).options.reportMemory);
 }
 
 struct BadLine {

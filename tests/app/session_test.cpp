@@ -2,7 +2,13 @@
 // passed, none while minimised, and no racing after a stall.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "app/demo_scene.hpp"
+#include "app/script.hpp"
+#include "app/script_runner.hpp"
 #include "app/session.hpp"
+#include "engine/memory_progress_store.hpp"
 #include "tests/app/frontend_support.hpp"
 
 namespace {
@@ -45,6 +51,20 @@ TEST_F(SessionLoop, MinimisedTheGameStandsStillAndGoesOnWhenRestored) {
   session.handleEvent(windowEvent(SDL_WINDOWEVENT_RESTORED));
   session.stepFor(1.0 / 60.0);
   EXPECT_EQ(frames(), 1u) << "the time away is not made up for";
+}
+
+// Sessions on a store the caller keeps are restarts of the game on the same progress.
+TEST(SharedStore, EachSessionPlaysOnItAndLeavesItToTheNext) {
+  engine::MemoryProgressStore kept;
+  const app::ParsedScript tapTheStar = app::parseScript("frames 2\ntap Star\n");
+  ASSERT_FALSE(tapTheStar.error);
+  for (int run = 1; run <= 2; ++run) {
+    app::Session session(frontend_test::headlessOptions(), frontend_test::kAssets, {}, &kept);
+    EXPECT_EQ(&session.store(), &kept);
+    std::ostringstream out;
+    ASSERT_EQ(app::runScript(session, tapTheStar.commands, ".", out, out), app::kScriptPassed) << out.str();
+    EXPECT_EQ(kept.getInt(app::kDemoTapsKey), run) << "the taps of every run add up";
+  }
 }
 
 }  // namespace

@@ -107,12 +107,6 @@ void countItems(benchmark::State& state, double itemsPerIteration);
 inline constexpr std::string_view kStoreFrameChangesAllocate =
     "the SQLite store builds a fresh map of each frame's changes";
 
-// A tap on an episode's item looks for a picture swap still pending on any item of the scene by
-// gathering them all into a fresh list (episodes/item_activity.cpp, pendingSwapOn): four
-// allocations a tap. Counts of frames with item taps carry this mark until the list is kept.
-inline constexpr std::string_view kItemTapGathersItems =
-    "an item tap gathers the scene's items into a fresh list (episodes/item_activity.cpp)";
-
 // Each part of the benchmark program adds its figures here.
 void addEngineFigures(Figures& figures);
 void addStoreFigures(Figures& figures);

@@ -243,7 +243,6 @@ BenchScene episodeScene(const model::EpisodeInfo& info) {
                    [episode](World& world) { return driveEpisode(world, episode); },
                    model::kItemKinds.size() * kItemFrames};
   scene.changesProgress = true;
-  scene.knownAllocations = kItemTapGathersItems;
   return scene;
 }
 

@@ -96,9 +96,8 @@ engine::Routine ItemActivity::DisAppearAfterFew(engine::SpriteRef originalSprite
 
 const ItemActivity* ItemActivity::pendingSwapOn(const engine::SpriteRenderer& renderer) const {
   // All items of a scene swap the same character picture, so any of them may have a swap pending.
-  std::vector<ItemActivity*> handlers;
-  world().findBehaviours(handlers, true);
-  for (const ItemActivity* handler : handlers) {
+  world().findBehaviours(handlers_, true);
+  for (const ItemActivity* handler : handlers_) {
     if (handler->characterChange.get() == &renderer && time().time < handler->swapPendingUntil_) return handler;
   }
   return nullptr;

@@ -54,6 +54,8 @@ private:
   // Game time at which the last pending swap is undone. While a swap is pending the picture on show
   // is a swapped one, and must not be taken for the character's own.
   double swapPendingUntil_ = 0.0;
+  // The scene's item handlers, looked up on every tap; kept so that a tap allocates nothing.
+  mutable std::vector<ItemActivity*> handlers_;
 };
 
 class CakeActivity final : public ItemActivity {

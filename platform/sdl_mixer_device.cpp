@@ -12,6 +12,9 @@ namespace platform {
 namespace {
 
 constexpr int kSamplesPerBuffer = 1024;
+// The silent device's thread sleeps one buffer at a time, and closing waits for it: a short buffer
+// keeps the end of every headless run (and every end-to-end test) from waiting on a sound nobody hears.
+constexpr int kSilentSamplesPerBuffer = 128;
 
 }  // namespace
 
@@ -30,7 +33,8 @@ bool MixerDevice::openWith(const char* driver) {
   if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // No changes allowed: SDL converts to the device, and clips keep one format everywhere.
-  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kSamplesPerBuffer, nullptr, 0) != 0) {
+  const int samples = driver ? kSilentSamplesPerBuffer : kSamplesPerBuffer;
+  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, samples, nullptr, 0) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

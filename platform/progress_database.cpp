@@ -33,9 +33,25 @@ constexpr int kMaxMissedRows = 10000;
 
 constexpr const char* kSelectRows = "SELECT key, kind, value FROM progress";
 constexpr const char* kSelectRow = "SELECT key, kind, value FROM progress WHERE rowid = ?1";
+
+// Writes a row bound as key, kind, value, new or in its key's place.
 constexpr const char* kUpsert =
     "INSERT INTO progress(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+// The same, telling the row's number.
+constexpr const char* kUpsertReturningRow =
+    "INSERT INTO progress(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value RETURNING rowid";
+
+// Writes `rows` rows, each bound as row number, key, kind, value. A row found under its number is
+// written over in place, which spares the search by key; one whose number holds another key is
+// left alone (so fewer rows change than were given); one whose number is free goes into its key's
+// row, or becomes a new row under that number.
+std::string upsertByRowSql(std::size_t rows) {
+  std::string sql = "INSERT INTO progress(rowid, key, kind, value) VALUES ";
+  for (std::size_t row = 0; row < rows; ++row) sql += row == 0 ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
+  return sql + " ON CONFLICT DO UPDATE SET kind = excluded.kind, value = excluded.value WHERE key = excluded.key";
+}
 
 // Run inside a transaction of the caller's, so that the table and the version land together.
 std::string createSchema() {
@@ -196,27 +212,28 @@ bool makeDurable(sqlite3* db) {
   return sync == kFull || sync == kExtra;
 }
 
-int bindRow(sqlite3_stmt* upsert, std::string_view key, const engine::StoreValue& value) {
-  int result = sqlite::bindText(upsert, 1, key);
+// Binds one row to the three parameters from `first` on: key, kind, value.
+int bindRow(sqlite3_stmt* upsert, int first, std::string_view key, const engine::StoreValue& value) {
+  int result = sqlite::bindText(upsert, first, key);
   if (result != SQLITE_OK) return result;
   if (const auto* text = std::get_if<std::string>(&value)) {
-    result = sqlite3_bind_int64(upsert, 2, static_cast<std::int64_t>(Kind::String));
-    return result == SQLITE_OK ? sqlite::bindText(upsert, 3, *text) : result;
+    result = sqlite3_bind_int64(upsert, first + 1, static_cast<std::int64_t>(Kind::String));
+    return result == SQLITE_OK ? sqlite::bindText(upsert, first + 2, *text) : result;
   }
   if (const auto* number = std::get_if<std::int32_t>(&value)) {
-    result = sqlite3_bind_int64(upsert, 2, static_cast<std::int64_t>(Kind::Int));
-    return result == SQLITE_OK ? sqlite3_bind_int64(upsert, 3, *number) : result;
+    result = sqlite3_bind_int64(upsert, first + 1, static_cast<std::int64_t>(Kind::Int));
+    return result == SQLITE_OK ? sqlite3_bind_int64(upsert, first + 2, *number) : result;
   }
-  result = sqlite3_bind_int64(upsert, 2, static_cast<std::int64_t>(Kind::Float));
+  result = sqlite3_bind_int64(upsert, first + 1, static_cast<std::int64_t>(Kind::Float));
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(std::get<float>(value));
-  return result == SQLITE_OK ? sqlite3_bind_int64(upsert, 3, bits) : result;
+  return result == SQLITE_OK ? sqlite3_bind_int64(upsert, first + 2, bits) : result;
 }
 
 bool insertRows(sqlite3* db, const engine::StoreMap& rows) {
   const sqlite::Statement insert = sqlite::prepare(db, kUpsert);
   if (!insert) return false;
   for (const auto& [key, value] : rows) {
-    if (bindRow(insert.get(), key, value) != SQLITE_OK || sqlite::runOnce(insert.get()) != SQLITE_OK) return false;
+    if (bindRow(insert.get(), 1, key, value) != SQLITE_OK || sqlite::runOnce(insert.get()) != SQLITE_OK) return false;
   }
   return true;
 }
@@ -295,13 +312,8 @@ Verdict checkAndLoad(sqlite3* db, engine::StoreMap& values, std::size_t& unreada
 
 }  // namespace
 
-ProgressDatabase::ProgressDatabase(sqlite::Database db, sqlite::Statement begin, sqlite::Statement upsert,
-                                   sqlite::Statement commit, sqlite::Statement rollback)
-    : db_(std::move(db)),
-      begin_(std::move(begin)),
-      upsert_(std::move(upsert)),
-      commit_(std::move(commit)),
-      rollback_(std::move(rollback)) {}
+ProgressDatabase::ProgressDatabase(sqlite::Database db, Statements statements)
+    : db_(std::move(db)), statements_(std::move(statements)) {}
 
 StoreFileOpening ProgressDatabase::open(const fs::path& file, engine::StoreMap& values) {
   // A folder, a pipe or a dangling link under the file's name is left alone: it is no store.
@@ -316,7 +328,9 @@ StoreFileOpening ProgressDatabase::open(const fs::path& file, engine::StoreMap& 
   if (size < kSmallestPage) return {Health::Damaged, std::nullopt, {}};
 
   int result = SQLITE_OK;
-  sqlite::Database db = sqlite::open(file, SQLITE_OPEN_READWRITE, result);
+  // One thread at a time uses the connection (this one, then the store's writer), so SQLite need
+  // not lock it around every call.
+  sqlite::Database db = sqlite::open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, result);
   if (!db) {
     Verdict verdict = failedWith(result);
     return {verdict.health, std::nullopt, std::move(verdict.refusal)};
@@ -383,33 +397,99 @@ Salvage ProgressDatabase::salvage(const fs::path& damaged, engine::StoreMap& val
 }
 
 std::optional<ProgressDatabase> ProgressDatabase::prepareWrites(sqlite::Database db) {
-  sqlite::Statement begin = sqlite::prepare(db.get(), "BEGIN IMMEDIATE");
-  sqlite::Statement upsert = sqlite::prepare(db.get(), kUpsert);
-  sqlite::Statement commit = sqlite::prepare(db.get(), "COMMIT");
-  sqlite::Statement rollback = sqlite::prepare(db.get(), "ROLLBACK");
-  if (!begin || !upsert || !commit || !rollback) return std::nullopt;
-  return ProgressDatabase(std::move(db), std::move(begin), std::move(upsert), std::move(commit), std::move(rollback));
+  Statements statements;
+  statements.begin = sqlite::prepare(db.get(), "BEGIN IMMEDIATE");
+  statements.commit = sqlite::prepare(db.get(), "COMMIT");
+  statements.rollback = sqlite::prepare(db.get(), "ROLLBACK");
+  statements.upsert = sqlite::prepare(db.get(), kUpsertReturningRow);
+  bool prepared = statements.begin && statements.commit && statements.rollback && statements.upsert;
+  for (std::size_t i = 0; i < kRowsPerStatement.size(); ++i) {
+    statements.upsertByRow[i] = sqlite::prepare(db.get(), upsertByRowSql(kRowsPerStatement[i]));
+    prepared = prepared && statements.upsertByRow[i];
+  }
+  if (!prepared) return std::nullopt;
+  return ProgressDatabase(std::move(db), std::move(statements));
 }
 
-int ProgressDatabase::commit(const engine::StoreMap& batch) {
-  if (const int begun = sqlite::runOnce(begin_.get()); begun != SQLITE_OK) return begun;
-  int result = upsertAll(batch);
-  if (result == SQLITE_OK) result = sqlite::runOnce(commit_.get());
+int ProgressDatabase::commit(const PendingRows& batch) {
+  if (const int begun = sqlite::runOnce(statements_.begin.get()); begun != SQLITE_OK) return begun;
+  int result = SQLITE_OK;
+  try {
+    result = writeRows(batch);
+  } catch (...) {
+    rollBackIfOpen();  // no transaction stays open, holding the file, after the writer has stopped
+    throw;
+  }
+  if (result == SQLITE_OK) result = sqlite::runOnce(statements_.commit.get());
   if (result != SQLITE_OK) rollBackIfOpen();
   return result;
 }
 
-int ProgressDatabase::upsertAll(const engine::StoreMap& batch) {
-  for (const auto& [key, value] : batch) {
-    int result = bindRow(upsert_.get(), key, value);
-    if (result == SQLITE_OK) result = sqlite::runOnce(upsert_.get());
-    if (result != SQLITE_OK) return result;
+// Rows whose number is known go by number, many to a statement (37 rows go as 16 + 16 + 4 + 1),
+// the others by key, one at a time, learning their number for the next time.
+int ProgressDatabase::writeRows(const PendingRows& batch) {
+  byRow_.clear();
+  byKey_.clear();
+  for (const std::uint32_t slot : batch.pending()) (rowOf(slot) != kUnknownRow ? byRow_ : byKey_).push_back(slot);
+  std::span<const std::uint32_t> slots = byRow_;
+  for (std::size_t i = 0; i < kRowsPerStatement.size(); ++i) {
+    const std::size_t rows = kRowsPerStatement[i];
+    for (; slots.size() >= rows; slots = slots.subspan(rows)) {
+      if (const int result = writeByRow(i, batch, slots.first(rows)); result != SQLITE_OK) return result;
+    }
+  }
+  for (const std::uint32_t slot : byKey_) {
+    if (const int result = writeByKey(batch, slot); result != SQLITE_OK) return result;
   }
   return SQLITE_OK;
 }
 
+int ProgressDatabase::writeByRow(std::size_t statement, const PendingRows& batch,
+                                 std::span<const std::uint32_t> slots) {
+  sqlite3_stmt* upsert = statements_.upsertByRow[statement].get();
+  int first = 1;
+  for (const std::uint32_t slot : slots) {
+    int result = sqlite3_bind_int64(upsert, first, rowOf(slot));
+    const PendingRows::Row& row = batch.row(slot);
+    if (result == SQLITE_OK) result = bindRow(upsert, first + 1, row.key, row.value);
+    if (result != SQLITE_OK) return result;
+    first += 4;
+  }
+  if (const int result = sqlite::runOnce(upsert); result != SQLITE_OK) return result;
+  if (sqlite3_changes64(db_.get()) == static_cast<sqlite3_int64>(slots.size())) return SQLITE_OK;
+  // A number now holds another key (another program changed the file): these rows go by key, and
+  // writing again the ones that did land changes nothing.
+  for (const std::uint32_t slot : slots) {
+    rowids_[slot] = kUnknownRow;
+    byKey_.push_back(slot);
+  }
+  return SQLITE_OK;
+}
+
+int ProgressDatabase::writeByKey(const PendingRows& batch, std::uint32_t slot) {
+  sqlite3_stmt* upsert = statements_.upsert.get();
+  const PendingRows::Row& row = batch.row(slot);
+  if (const int bound = bindRow(upsert, 1, row.key, row.value); bound != SQLITE_OK) return bound;
+  int result = sqlite3_step(upsert);
+  if (result == SQLITE_ROW) {
+    learnRow(slot, sqlite3_column_int64(upsert, 0));
+    result = sqlite3_step(upsert);
+  }
+  sqlite3_reset(upsert);
+  return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+sqlite3_int64 ProgressDatabase::rowOf(std::uint32_t slot) const noexcept {
+  return slot < rowids_.size() ? rowids_[slot] : kUnknownRow;
+}
+
+void ProgressDatabase::learnRow(std::uint32_t slot, sqlite3_int64 rowid) {
+  if (slot >= rowids_.size()) rowids_.resize(std::size_t{slot} + 1, kUnknownRow);
+  rowids_[slot] = rowid;
+}
+
 void ProgressDatabase::rollBackIfOpen() {
-  if (sqlite3_get_autocommit(db_.get()) == 0) sqlite::runOnce(rollback_.get());
+  if (sqlite3_get_autocommit(db_.get()) == 0) sqlite::runOnce(statements_.rollback.get());
 }
 
 }  // namespace platform

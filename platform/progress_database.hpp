@@ -1,11 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/store_map.hpp"
+#include "platform/pending_rows.hpp"
 #include "platform/sqlite_handles.hpp"
 #include "platform/store_files.hpp"
 
@@ -56,23 +61,44 @@ public:
   // was cut short between setting a damaged file aside and renaming its replacement leaves.
   [[nodiscard]] static bool isFinishedReplacement(const std::filesystem::path& file);
 
-  // Writes the batch as one transaction; SQLITE_OK, or the result code of the step that failed
-  // after everything was rolled back.
-  [[nodiscard]] int commit(const engine::StoreMap& batch);
+  // Writes the batch's pending rows as one transaction; SQLITE_OK, or the result code of the step
+  // that failed after everything was rolled back.
+  [[nodiscard]] int commit(const PendingRows& batch);
 
 private:
-  ProgressDatabase(sqlite::Database db, sqlite::Statement begin, sqlite::Statement upsert, sqlite::Statement commit,
-                   sqlite::Statement rollback);
+  // Rows known by their number go to the file this many to a statement: SQLite spends far less on
+  // one statement of many rows than on as many statements of one row each.
+  static constexpr std::array<std::size_t, 4> kRowsPerStatement{64, 16, 4, 1};
+  // SQLite numbers new rows from 1; a row another program numbered 0 simply always goes by key.
+  static constexpr sqlite3_int64 kUnknownRow = 0;
+
+  struct Statements {
+    sqlite::Statement begin;
+    sqlite::Statement commit;
+    sqlite::Statement rollback;
+    sqlite::Statement upsert;                                               // one row by key
+    std::array<sqlite::Statement, kRowsPerStatement.size()> upsertByRow;  // kRowsPerStatement[i] rows by number
+  };
+
+  ProgressDatabase(sqlite::Database db, Statements statements);
   [[nodiscard]] static std::optional<ProgressDatabase> prepareWrites(sqlite::Database db);
-  [[nodiscard]] int upsertAll(const engine::StoreMap& batch);
+  [[nodiscard]] int writeRows(const PendingRows& batch);
+  [[nodiscard]] int writeByRow(std::size_t statement, const PendingRows& batch,
+                               std::span<const std::uint32_t> slots);
+  [[nodiscard]] int writeByKey(const PendingRows& batch, std::uint32_t slot);
+  [[nodiscard]] sqlite3_int64 rowOf(std::uint32_t slot) const noexcept;
+  void learnRow(std::uint32_t slot, sqlite3_int64 rowid);
   void rollBackIfOpen();
 
   // The connection is declared first so that the statements are finalized before it closes.
   sqlite::Database db_;
-  sqlite::Statement begin_;
-  sqlite::Statement upsert_;
-  sqlite::Statement commit_;
-  sqlite::Statement rollback_;
+  Statements statements_;
+  // The row number of each slot's key (kUnknownRow until a commit has written it by key; one learnt
+  // in a commit that failed may be stale, which writeByRow notices), and the commit's slots sorted
+  // by whether theirs is known, kept to be reused.
+  std::vector<sqlite3_int64> rowids_;
+  std::vector<std::uint32_t> byRow_;
+  std::vector<std::uint32_t> byKey_;
 };
 
 struct StoreFileOpening {

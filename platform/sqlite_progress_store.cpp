@@ -37,7 +37,12 @@ void logInMemory(fmt::format_string<Args...> reason, Args&&... args) noexcept {
 }  // namespace
 
 // Owns the database connection and the thread that commits on it. The frame loop only ever takes
-// the mutex to hand over a batch; the commit itself, and any logging, run without it.
+// the mutex to hand over a frame's changes; the commit itself, and any logging, run without it.
+//
+// The changes cross over in two sets of rows with one slot per key written so far: queued_, which
+// the frame loop copies each frame's changes into, and batch_, the writer's own, which it fills
+// from queued_ and commits from without the mutex. Both reuse their slots, so that handing a frame
+// over allocates only for keys written for the first time.
 //
 // After anything unexpected (an exception, in practice memory running out) the writer stops for
 // the rest of the run: what it had queued may then hold part of a frame, which must never reach
@@ -47,25 +52,10 @@ public:
   explicit Writer(ProgressDatabase database)
       : database_(std::move(database)), thread_([this](std::stop_token ending) { run(ending); }) {}
 
-  // `frame` is the number of the frame that ends with these changes. Throws only when the changes
-  // could not be queued, and saving has stopped by then.
-  void handOver(engine::StoreMap&& changes, std::uint64_t frame) {
-    const std::lock_guard lock(mutex_);
-    if (stopped_) return;
-    try {
-      queued_.mergeNewer(std::move(changes));
-    } catch (...) {
-      stopped_ = true;
-      throw;
-    }
-    endedFrames_ = frame;
-    if (queued_.empty()) {
-      if (!busy_) committedFrames_ = frame;  // nothing waits for the disk: every ended frame is on it
-      return;
-    }
-    queuedThrough_ = frame;
-    ++requested_;
-    wake_.notify_one();
+  // Takes the changes noted in `values` by the frame numbered `frame`, which ends with them.
+  // Throws only when the changes could not be queued, and saving has stopped by then.
+  void handOver(engine::StoreMap& values, std::uint64_t frame) {
+    if (queue(values, frame)) wake_.notify_one();  // after unlocking: the writer wakes to a free mutex
   }
 
   void flush() {
@@ -95,6 +85,31 @@ public:
   [[nodiscard]] std::uint64_t commits() const noexcept { return commits_; }
 
 private:
+  // Copies the frame's changes into queued_; true when the writer has new work to be woken for.
+  bool queue(engine::StoreMap& values, std::uint64_t frame) {
+    const std::lock_guard lock(mutex_);
+    if (stopped_) {
+      values.takeNotes([](std::uint32_t, std::string_view, const engine::StoreValue&) {});
+      return false;
+    }
+    try {
+      values.takeNotes([this](std::uint32_t slot, std::string_view key, const engine::StoreValue& value) {
+        queued_.put(slot, key, value);
+      });
+    } catch (...) {
+      stopped_ = true;
+      throw;
+    }
+    endedFrames_ = frame;
+    if (queued_.empty()) {
+      if (!busy_) committedFrames_ = frame;  // nothing waits for the disk: every ended frame is on it
+      return false;
+    }
+    queuedThrough_ = frame;
+    ++requested_;
+    return true;
+  }
+
   void run(const std::stop_token& ending) noexcept {
     try {
       serve(ending);
@@ -113,16 +128,17 @@ private:
         settled_.notify_all();
         continue;
       }
-      engine::StoreMap batch = std::exchange(queued_, {});
+      queued_.passTo(batch_);
       const std::uint64_t through = queuedThrough_;
       busy_ = true;
       lock.unlock();
-      const int result = database_.commit(batch);
+      const int result = database_.commit(batch_);
       lock.lock();
       busy_ = false;
       if (result == SQLITE_OK) {
+        batch_.clear();
         recordCommitted(through);
-      } else if (keepForRetry(std::move(batch))) {
+      } else if (keepForRetry()) {
         // Without the mutex, so that a slow log never holds up the frame loop's hand-over; before
         // the attempt counts as served, so that a flush returns with the failure logged.
         lock.unlock();
@@ -131,7 +147,10 @@ private:
         lock.lock();
       }
       served_ = serving;
+      // After unlocking, so that a flush waking up finds the mutex free.
+      lock.unlock();
       settled_.notify_all();
+      lock.lock();
     }
   }
 
@@ -142,21 +161,21 @@ private:
     failing_ = false;
   }
 
-  // The failed batch goes back in front of whatever came in meanwhile, so that the next attempt
-  // writes both in their order. True when this failure starts a stretch of failures, which gets
-  // one line, not one per frame.
-  bool keepForRetry(engine::StoreMap&& batch) {
-    batch.mergeNewer(std::move(queued_));
-    queued_ = std::move(batch);
+  // The failed batch goes back behind whatever came in meanwhile, so that the next attempt writes
+  // both, the newer value of a key winning. True when this failure starts a stretch of failures,
+  // which gets one line, not one per frame.
+  bool keepForRetry() {
+    queued_.takeBackOlder(batch_);
     return !std::exchange(failing_, true);
   }
 
   ProgressDatabase database_;  // used by the writer thread only, once it runs
+  PendingRows batch_;          // the writer thread's own: what it is committing
 
   std::mutex mutex_;
   std::condition_variable_any wake_;  // the writer waits here for work (or the stop)
   std::condition_variable settled_;   // flush waits here for the writer's attempt
-  engine::StoreMap queued_;           // changes handed over and not yet committed, merged in order
+  PendingRows queued_;                // changes handed over and not yet committed, the newest of each key
   std::uint64_t queuedThrough_ = 0;   // the last frame whose changes are in queued_
   std::uint64_t endedFrames_ = 0;
   std::uint64_t requested_ = 0;  // attempts asked for by endFrame and flush
@@ -297,7 +316,10 @@ std::optional<ProgressDatabase> openStoreFile(const fs::path& file, engine::Stor
 SqliteProgressStore::SqliteProgressStore(const fs::path& file) {
   try {
     std::optional<ProgressDatabase> database = openStoreFile(file, values_, lock_);
-    if (database) writer_ = std::make_unique<Writer>(std::move(*database));
+    if (database) {
+      writer_ = std::make_unique<Writer>(std::move(*database));
+      values_.noteChanges();  // what was read is on disk already; from here on, changes go to the writer
+    }
   } catch (...) {
     // Whatever went wrong, the game starts, with what was read so far.
     writer_.reset();
@@ -309,7 +331,7 @@ SqliteProgressStore::~SqliteProgressStore() {
   if (!writer_) return;
   try {
     // The game is closing: what the last frame wrote is the end of that frame.
-    if (!frameChanges_.empty()) endFrame();
+    if (values_.hasNotes()) endFrame();
     writer_->flush();
   } catch (...) {
     logQuietly("progress store: closing could not wait for the last changes to be saved");
@@ -336,23 +358,18 @@ bool SqliteProgressStore::stringEquals(std::string_view key, std::string_view va
   return values_.stringEquals(key, value);
 }
 
-void SqliteProgressStore::setString(std::string_view key, std::string_view value) {
-  if (values_.setString(key, value) && writer_) frameChanges_.setString(key, value);
-}
+// A change is noted in the map itself, for the writer to take at the end of the frame.
+void SqliteProgressStore::setString(std::string_view key, std::string_view value) { values_.setString(key, value); }
 
-void SqliteProgressStore::setInt(std::string_view key, std::int32_t value) {
-  if (values_.setInt(key, value) && writer_) frameChanges_.setInt(key, value);
-}
+void SqliteProgressStore::setInt(std::string_view key, std::int32_t value) { values_.setInt(key, value); }
 
-void SqliteProgressStore::setFloat(std::string_view key, float value) {
-  if (values_.setFloat(key, value) && writer_) frameChanges_.setFloat(key, value);
-}
+void SqliteProgressStore::setFloat(std::string_view key, float value) { values_.setFloat(key, value); }
 
 void SqliteProgressStore::endFrame() {
   ++endedFrames_;
   if (!writer_) return;
   try {
-    writer_->handOver(std::exchange(frameChanges_, {}), endedFrames_);
+    writer_->handOver(values_, endedFrames_);
   } catch (...) {
     writer_->stop();
   }

@@ -57,8 +57,7 @@ public:
 private:
   class Writer;
 
-  engine::StoreMap values_;
-  engine::StoreMap frameChanges_;  // what this frame changed, the last write of a key winning
+  engine::StoreMap values_;  // notes what the frame changed while a writer saves them
   std::uint64_t endedFrames_ = 0;
   StoreLock lock_;                  // held for the store's whole life, outliving the writer
   std::unique_ptr<Writer> writer_;  // null when the progress stays in memory

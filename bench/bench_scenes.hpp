@@ -41,12 +41,6 @@ struct BenchScene {
   // frames it has, after its first: its warm-up and counted frames are given here.
   std::uint64_t warmUpFrames = 0;   // 0: the first second and two whole periods
   std::uint64_t countedFrames = 0;  // 0: two whole periods
-  // The driver changes the child's progress every period (a puzzle solved, an outfit changed), so
-  // on the SQLite store the settled frames meet its known allocations of a frame's changes.
-  bool changesProgress = false;
-  // Why its settled frames allocate on any store, while that waits for a fix outside the engine
-  // and the benchmarks (empty: they must not).
-  std::string_view knownAllocations = {};
 };
 
 // Every scene the benchmarks measure, the heaviest first.

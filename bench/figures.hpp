@@ -101,12 +101,6 @@ void countItems(benchmark::State& state, double itemsPerIteration);
 // 1234567 as "1,234,567".
 [[nodiscard]] std::string withSeparators(std::uint64_t value);
 
-// The progress store's writes allocate on the frame thread: each frame's changes go into a fresh
-// map that is handed to the writer thread (platform/sqlite_progress_store.cpp). Counts that include
-// those writes carry this mark until the store keeps its per-frame room.
-inline constexpr std::string_view kStoreFrameChangesAllocate =
-    "the SQLite store builds a fresh map of each frame's changes";
-
 // Each part of the benchmark program adds its figures here.
 void addEngineFigures(Figures& figures);
 void addStoreFigures(Figures& figures);

@@ -242,7 +242,6 @@ BenchScene episodeScene(const model::EpisodeInfo& info) {
                    [code](World& world) { toEpisode(world, code); },
                    [episode](World& world) { return driveEpisode(world, episode); },
                    model::kItemKinds.size() * kItemFrames};
-  scene.changesProgress = true;
   return scene;
 }
 
@@ -335,7 +334,6 @@ BenchScene homeScene() {
           720};
 }
 
-
 BenchScene heaviestScene() {
   BenchScene scene{fmt::format("episode \"{}\" with the cubby open and a piece dragged", kHeaviestEpisode),
                    scenes::gameBuildList,
@@ -343,7 +341,6 @@ BenchScene heaviestScene() {
                    enterHeaviest,
                    driveHeaviest,
                    kHeaviestPeriod};
-  scene.changesProgress = true;  // the outfit: a vehicle, then a prop
   return scene;
 }
 

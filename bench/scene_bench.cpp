@@ -216,14 +216,6 @@ void playWholeScript(benchmark::State& state) {
   countItems(state, static_cast<double>(frames));
 }
 
-// On the SQLite store a scene meets the store's known allocations too, when its play changes
-// progress.
-std::string knownOnSqlite(const BenchScene& scene) {
-  std::string known(scene.knownAllocations);
-  if (scene.changesProgress) known += (known.empty() ? "" : ", and ") + std::string(kStoreFrameChangesAllocate);
-  return known;
-}
-
 }  // namespace
 
 void addSceneFigures(Figures& figures, const RunLength&) {
@@ -234,9 +226,9 @@ void addSceneFigures(Figures& figures, const RunLength&) {
                            [heaviest](benchmark::State& state) { sceneFloor(state, heaviest); }, 3.0, Clock::Cpu});
   for (const BenchScene& scene : scenes) {
     figures.counts.push_back({5, "heap allocations per settled frame: " + scene.name + ", in-memory store",
-                              [scene] { return allocationsInMemory(scene); }, std::string(scene.knownAllocations)});
+                              [scene] { return allocationsInMemory(scene); }, {}});
     figures.counts.push_back({5, "heap allocations per settled frame: " + scene.name + ", SQLite store",
-                              [scene] { return allocationsOnSqlite(scene); }, knownOnSqlite(scene)});
+                              [scene] { return allocationsOnSqlite(scene); }, {}});
     figures.counts.push_back({4, "sync calls on the frame thread: " + scene.name + ", SQLite store",
                               [scene] { return syncsOnSqlite(scene); }, {}});
   }

@@ -226,8 +226,7 @@ void addStoreFigures(Figures& figures) {
   timed.push_back({4, "store write, in-memory store", "write", memoryStoreWrites, rawMapWrites, 2.0, Clock::Manual});
   timed.push_back(
       {4, "store write, SQLite store, frame thread", "write", sqliteStoreWrites, rawMapWrites, 2.0, Clock::Manual});
-  counts.push_back({4, "store write, SQLite store: heap allocations on the frame thread", sqliteWriteAllocations,
-                    std::string(kStoreFrameChangesAllocate)});
+  counts.push_back({4, "store write, SQLite store: heap allocations on the frame thread", sqliteWriteAllocations, {}});
   timed.push_back({4, "per-frame commit, 1 key changed", "commit", commitOfOneKey, bareFdatasync, 1.5, Clock::Real});
   timed.push_back(
       {4, "per-frame commit, 64 keys changed", "commit", commitOfSixtyFourKeys, bareFdatasync, 1.5, Clock::Real});

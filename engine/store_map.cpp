@@ -1,23 +1,16 @@
 #include "engine/store_map.hpp"
 
 #include <bit>
+#include <cassert>
 #include <utility>
 
 namespace engine {
 namespace {
 
-// Scalars are replaced in place; a key holding another type switches to this one.
-template <class Scalar>
-bool assignScalar(StoreMap::Entries& entries, std::string_view key, Scalar value) {
-  const auto found = entries.find(key);
-  if (found == entries.end()) {
-    entries.emplace(std::string(key), StoreValue(std::in_place_type<Scalar>, value));
-    return true;
-  }
-  if (sameStoreValue(found->second, StoreValue(std::in_place_type<Scalar>, value))) return false;
-  found->second.template emplace<Scalar>(value);
-  return true;
-}
+// A map starts with room for this many keys, as many as a busy frame changes, in one allocation
+// for the entries and one for a table twice as long; both double when they are full.
+constexpr std::size_t kFirstRoom = 16;
+constexpr std::size_t kFirstTableSize = 2 * kFirstRoom;
 
 }  // namespace
 
@@ -34,43 +27,88 @@ std::string StoreMap::getString(std::string_view key, std::string_view fallback)
   return text ? *text : std::string(fallback);
 }
 
+void StoreMap::add(std::string_view key, std::uint64_t hash, StoreValue value) {
+  growIfFull();
+  if (entries_.capacity() == 0) entries_.reserve(kFirstRoom);
+  entries_.emplace_back(std::string(key), std::move(value));
+  placeSlot(hash, static_cast<std::uint32_t>(entries_.size()));
+}
+
+void StoreMap::growIfFull() {
+  // Room for one more entry with the table at most half full.
+  if (2 * (entries_.size() + 1) <= slots_.size()) return;
+  assert(entries_.size() < kNone - 1 && "the store holds more keys than a table can name");
+  const std::size_t size = slots_.empty() ? kFirstTableSize : 2 * slots_.size();
+  slots_.assign(size, Slot{});
+  mask_ = size - 1;
+  std::uint32_t entry = 0;
+  for (const Entry& held : entries_) placeSlot(hashOf(held.first), ++entry);
+}
+
+void StoreMap::placeSlot(std::uint64_t hash, std::uint32_t entry) {
+  std::size_t at = hash & mask_;
+  while (slots_[at].entry != 0) at = (at + 1) & mask_;
+  slots_[at] = {fragmentOf(hash), entry};
+}
+
+void StoreMap::clear() noexcept {
+  entries_.clear();
+  slots_.clear();
+  mask_ = 0;
+}
+
 bool StoreMap::setString(std::string_view key, std::string_view value) {
-  const auto found = entries_.find(key);
-  if (found == entries_.end()) {
-    entries_.emplace(std::string(key), std::string(value));
+  const std::uint64_t hash = hashOf(key);
+  StoreValue* stored = findMutable(key, hash);
+  if (!stored) {
+    add(key, hash, StoreValue(std::in_place_type<std::string>, value));
     return true;
   }
-  if (auto* text = std::get_if<std::string>(&found->second)) {
+  if (auto* text = std::get_if<std::string>(stored)) {
     if (*text == value) return false;
     text->assign(value);
     return true;
   }
-  found->second.emplace<std::string>(value);
+  stored->emplace<std::string>(value);
   return true;
 }
 
-bool StoreMap::setInt(std::string_view key, std::int32_t value) { return assignScalar(entries_, key, value); }
+bool StoreMap::setInt(std::string_view key, std::int32_t value) {
+  return set(key, StoreValue(std::in_place_type<std::int32_t>, value));
+}
 
-bool StoreMap::setFloat(std::string_view key, float value) { return assignScalar(entries_, key, value); }
+bool StoreMap::setFloat(std::string_view key, float value) {
+  return set(key, StoreValue(std::in_place_type<float>, value));
+}
 
 bool StoreMap::set(std::string_view key, StoreValue value) {
-  const auto found = entries_.find(key);
-  if (found == entries_.end()) {
-    entries_.emplace(std::string(key), std::move(value));
+  const std::uint64_t hash = hashOf(key);
+  StoreValue* stored = findMutable(key, hash);
+  if (!stored) {
+    add(key, hash, std::move(value));
     return true;
   }
-  if (sameStoreValue(found->second, value)) return false;
-  found->second = std::move(value);
+  if (sameStoreValue(*stored, value)) return false;
+  *stored = std::move(value);
   return true;
 }
 
 void StoreMap::mergeNewer(StoreMap&& newer) {
   if (entries_.empty()) {
-    entries_.swap(newer.entries_);
-    return;
+    std::swap(entries_, newer.entries_);
+    std::swap(slots_, newer.slots_);
+    std::swap(mask_, newer.mask_);
+  } else {
+    for (Entry& entry : newer.entries_) {
+      const std::uint64_t hash = hashOf(entry.first);
+      if (StoreValue* stored = findMutable(entry.first, hash)) {
+        *stored = std::move(entry.second);
+      } else {
+        add(entry.first, hash, std::move(entry.second));
+      }
+    }
   }
-  for (auto& [key, value] : newer.entries_) entries_.insert_or_assign(key, std::move(value));
-  newer.entries_.clear();
+  newer.clear();
 }
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -16,26 +18,25 @@ using StoreValue = std::variant<std::string, std::int32_t, float>;
 // same value, and +0 and -0 differ, so that what is read back is always exactly what was written.
 [[nodiscard]] bool sameStoreValue(const StoreValue& a, const StoreValue& b) noexcept;
 
-// Hashes std::string keys and std::string_view probes alike, so that a lookup never builds a string.
-// Deliberately not noexcept: the standard library then keeps each key's hash in its entry, so a
-// lookup compares hashes before texts and never hashes a stored key again to find where its
-// bucket ends (a read of an absent key, as the ownership checks make every frame, stays cheap).
-struct StoreKeyHash {
-  using is_transparent = void;
-  [[nodiscard]] std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-};
-
 // The in-memory map behind every progress store: text key -> one value. Reads never allocate
 // (the string read copies the value, as the caller asked for a copy); writes report whether they
 // changed anything, which is what decides whether a write has to reach the disk.
+//
+// The game reads the store dozens of times a frame, most often for keys that are absent (the
+// ownership checks), so a read is one hash and a short walk of a flat table: open addressing
+// over a power-of-two table kept at most half full, each slot holding a fragment of its key's
+// hash beside the entry's place, so that a probe compares texts only when the fragments agree.
+// The entries themselves lie side by side in the order their keys were first written; a value
+// found stays where it is until a key is added.
 class StoreMap {
 public:
-  using Entries = std::unordered_map<std::string, StoreValue, StoreKeyHash, std::equal_to<>>;
+  using Entry = std::pair<const std::string, StoreValue>;
+  using const_iterator = std::vector<Entry>::const_iterator;
 
   // The readers are inline: the game reads the store many times a frame.
   [[nodiscard]] const StoreValue* find(std::string_view key) const {
-    const auto found = entries_.find(key);
-    return found == entries_.end() ? nullptr : &found->second;
+    const std::uint32_t at = slotOf(key, hashOf(key));
+    return at == kNone ? nullptr : &entries_[slots_[at].entry - 1].second;
   }
   [[nodiscard]] bool contains(std::string_view key) const { return find(key) != nullptr; }
 
@@ -60,22 +61,80 @@ public:
   bool setFloat(std::string_view key, float value);
   bool set(std::string_view key, StoreValue value);
 
-  // Writes every entry of `newer` over this map, the newer value winning.
+  // Writes every entry of `newer` over this map, the newer value winning, and empties `newer`.
   void mergeNewer(StoreMap&& newer);
 
   [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
   [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
-  [[nodiscard]] Entries::const_iterator begin() const noexcept { return entries_.begin(); }
-  [[nodiscard]] Entries::const_iterator end() const noexcept { return entries_.end(); }
+  // The entries in the order their keys were first written.
+  [[nodiscard]] const_iterator begin() const noexcept { return entries_.begin(); }
+  [[nodiscard]] const_iterator end() const noexcept { return entries_.end(); }
 
 private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  struct Slot {
+    std::uint32_t hashFragment = 0;
+    std::uint32_t entry = 0;  // the entry's place plus one; 0 marks an empty slot
+  };
+
+  // A hash of the key's bytes, eight at a time, mixed as the finaliser of MurmurHash3 mixes: the
+  // game's keys are short texts that differ in a digit or two, and every read hashes one.
+  [[nodiscard]] static std::uint64_t hashOf(std::string_view key) noexcept {
+    constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
+    std::uint64_t hash = key.size() * kMultiplier;
+    const char* bytes = key.data();
+    std::size_t left = key.size();
+    for (; left >= 8; left -= 8, bytes += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes, 8);
+      hash = std::rotl((hash ^ word) * kMultiplier, 29);
+    }
+    if (left > 0) {
+      std::uint64_t word = 0;
+      for (std::size_t i = 0; i < left; ++i) word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+      hash = std::rotl((hash ^ word) * kMultiplier, 29);
+    }
+    hash ^= hash >> 33U;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33U;
+    hash *= 0xc4ceb9fe1a85ec53ULL;
+    return hash ^ (hash >> 33U);
+  }
+  // The table's place comes from the low bits, the fragment a slot keeps from the high ones.
+  [[nodiscard]] static std::uint32_t fragmentOf(std::uint64_t hash) noexcept {
+    return static_cast<std::uint32_t>(hash >> 32U);
+  }
+
+  // The slot that holds the key, or kNone.
+  [[nodiscard]] std::uint32_t slotOf(std::string_view key, std::uint64_t hash) const {
+    if (slots_.empty()) return kNone;
+    const std::uint32_t fragment = fragmentOf(hash);
+    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      const Slot& slot = slots_[at];
+      if (slot.entry == 0) return kNone;
+      if (slot.hashFragment == fragment && entries_[slot.entry - 1].first == key) return static_cast<std::uint32_t>(at);
+    }
+  }
+  [[nodiscard]] StoreValue* findMutable(std::string_view key, std::uint64_t hash) {
+    const std::uint32_t at = slotOf(key, hash);
+    return at == kNone ? nullptr : &entries_[slots_[at].entry - 1].second;
+  }
+  // Adds a key that is not in the map.
+  void add(std::string_view key, std::uint64_t hash, StoreValue value);
+  void growIfFull();
+  void placeSlot(std::uint64_t hash, std::uint32_t entry);
+  void clear() noexcept;
+
   template <class T>
   [[nodiscard]] const T* typed(std::string_view key) const {
     const StoreValue* value = find(key);
     return value ? std::get_if<T>(value) : nullptr;
   }
 
-  Entries entries_;
+  std::vector<Entry> entries_;
+  std::vector<Slot> slots_;  // empty, or a power of two long and at most half full
+  std::size_t mask_ = 0;
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/animator.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/game_object.hpp"
@@ -49,13 +51,27 @@ std::size_t heldKey(const std::vector<Key>& keys, float time, std::uint32_t& las
   return at;
 }
 
-Vec3 interpolated(const std::vector<Key>& keys, float time, std::uint32_t& last) {
-  const std::size_t at = heldKey(keys, time, last);
-  if (at + 1 >= keys.size() || time <= keys[at].time) return keys[at].value;
-  const Key& from = keys[at];
-  const Key& to = keys[at + 1];
-  const float share = (time - from.time) / (to.time - from.time);
-  return from.value + (to.value - from.value) * share;
+// The key the playhead stands at, as heldKey finds it, from the stretch copied into `play` while
+// the playhead stays inside it; the clip's keys are read again only when it leaves.
+template <class Play>
+std::size_t keyAt(const std::vector<Key>& keys, float time, Play& play) {
+  if (play.fromTime <= time && time < play.toTime) return play.lastKey;
+  const std::size_t at = heldKey(keys, time, play.lastKey);
+  play.hasNext = at + 1 < keys.size();
+  play.fromTime = keys[at].time;
+  play.toTime = play.hasNext ? keys[at + 1].time : std::numeric_limits<float>::infinity();
+  play.fromValue = keys[at].value;
+  play.toValue = play.hasNext ? keys[at + 1].value : keys[at].value;
+  return at;
+}
+
+// The value between the keys around the playhead, linear, worked out exactly as from the keys.
+template <class Play>
+Vec3 interpolated(const std::vector<Key>& keys, float time, Play& play) {
+  keyAt(keys, time, play);
+  if (!play.hasNext || time <= play.fromTime) return play.fromValue;
+  const float share = (time - play.fromTime) / (play.toTime - play.fromTime);
+  return play.fromValue + (play.toValue - play.fromValue) * share;
 }
 
 template <class K, class Value>
@@ -157,6 +173,7 @@ void Animator::addState(std::string name, AnimationClipRef clip) {
   const std::size_t tracks = clip ? clip->tracks().size() : 0;
   state->clip = std::move(clip);
   state->tracks.resize(tracks);
+  for (std::size_t i = 0; i < tracks; ++i) state->tracks[i].kind = state->clip->tracks()[i].kind;
   states_.push_back(std::move(state));
 }
 
@@ -184,6 +201,8 @@ std::string_view Animator::currentState() const {
 }
 
 void Animator::play(std::string_view name) {
+  // The game asks for the running state every frame; names are unique, so that is the state.
+  if (current_ && !finished_ && current_->name == name) return;
   State* state = findState(name);
   if (!state) {
     debugLog("animator has no state " + std::string(name));
@@ -298,33 +317,45 @@ void Animator::bindTargets(State& state) {
 
 void Animator::writePose(State& state, std::uint64_t generation) {
   const auto& tracks = state.clip->tracks();
-  for (std::size_t i = 0; i < tracks.size(); ++i) {
-    const AnimationClip::Track& track = tracks[i];
+  for (std::size_t i = 0; i < state.tracks.size(); ++i) {
     TrackPlay& play = state.tracks[i];
-    if (track.kind == TrackKind::Alpha) {
-      track.setAlpha(interpolated(track.keys, time_, play.lastKey).x);
-    } else if (track.kind == TrackKind::Active || track.kind == TrackKind::Sprite) {
+    if (play.kind == TrackKind::Alpha) {
+      const AnimationClip::Track& track = tracks[i];
+      track.setAlpha(interpolated(track.keys, time_, play).x);
+    } else if (play.kind == TrackKind::Active || play.kind == TrackKind::Sprite) {
       // Held tracks write only when a new key is reached, so the scene may change the flag or
       // the picture between keys.
-      const int key = static_cast<int>(heldKey(track.keys, time_, play.lastKey));
+      const int key = static_cast<int>(keyAt(tracks[i].keys, time_, play));
       if (key == play.shownKey) continue;
-      const float value = track.keys[static_cast<std::size_t>(key)].value.x;
+      const float value = play.fromValue.x;
       play.shownKey = key;
-      if (track.kind == TrackKind::Sprite) {
-        track.showFrame(static_cast<int>(value));
+      if (play.kind == TrackKind::Sprite) {
+        tracks[i].showFrame(static_cast<int>(value));
       } else if (GameObject* object = play.target.get()) {
         object->setActive(value != 0.0f);
       }
     } else if (GameObject* object = play.target.get()) {
-      const Vec3 value = interpolated(track.keys, time_, play.lastKey);
-      Transform& transform = object->transform();
-      if (track.kind == TrackKind::Position) transform.setLocalPosition(value);
-      if (track.kind == TrackKind::Scale) transform.setLocalScale(value);
-      if (track.kind == TrackKind::Rotation) transform.setLocalRotation(Quat::aroundZ(value.x));
+      writeTransform(play, tracks[i], object->transform());
       continue;
     }
     // The setters and activation hooks run the scene's code, which may switch states.
     if (!stillRunning(generation)) return;
+  }
+}
+
+void Animator::writeTransform(TrackPlay& play, const AnimationClip::Track& track, Transform& transform) const {
+  const Vec3 value = interpolated(track.keys, time_, play);
+  if (play.kind == TrackKind::Position) {
+    transform.setLocalPosition(value);
+  } else if (play.kind == TrackKind::Scale) {
+    transform.setLocalScale(value);
+  } else {
+    // The same angle (to the bit) makes the same turn.
+    if (std::bit_cast<std::uint32_t>(value.x) != std::bit_cast<std::uint32_t>(play.turnDegrees)) {
+      play.turnDegrees = value.x;
+      play.turn = Quat::aroundZ(value.x);
+    }
+    transform.setLocalRotation(play.turn);
   }
 }
 

@@ -14,6 +14,7 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 
 // Which object a transform or active-flag track drives: the animator's own object (the default,
 // or an empty path), an object below it by a path of child names ("Body/Arm", each name a direct
@@ -164,11 +165,23 @@ protected:
   void onDisable() override;
 
 private:
-  // What the animator keeps for one track of a state, side by side, as every frame reads it.
+  // What the animator keeps for one track of a state, side by side, as every frame reads it: the
+  // stretch between the key the playhead was last found at and the next one is copied from the
+  // clip, so that a frame spent inside it reads neither the clip's track nor its keys (only an
+  // alpha or sprite track calls its setter there), and the last turn written is kept with its
+  // angle, so that a turn that holds still is not worked out again.
   struct TrackPlay {
     Handle<GameObject> target;  // found when the state starts
     int shownKey = -1;          // the key a held track last applied
     std::uint32_t lastKey = 0;  // the key the playhead was last found at
+    TrackKind kind = TrackKind::Position;
+    bool hasNext = false;  // a key follows lastKey
+    float fromTime = 0.0f;
+    float toTime = -1.0f;  // before fromTime until a key has been found: nothing is copied yet
+    Vec3 fromValue{};
+    Vec3 toValue{};
+    float turnDegrees = 0.0f;  // the angle of `turn`; no turn is the turn of 0 degrees
+    Quat turn{};
   };
   struct State {
     std::string name;
@@ -185,6 +198,7 @@ private:
   bool runEvents(const AnimationClip& clip, float from, float to, bool includeFrom, std::uint64_t generation);
   void bindTargets(State& state);
   void writePose(State& state, std::uint64_t generation);
+  void writeTransform(TrackPlay& play, const AnimationClip::Track& track, Transform& transform) const;
   [[nodiscard]] bool stillRunning(std::uint64_t generation) const;
 
   std::vector<std::unique_ptr<State>> states_;

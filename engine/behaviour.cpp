@@ -17,14 +17,20 @@ GameObject& Behaviour::gameObject() const {
 }
 
 Transform& Behaviour::transform() const { return gameObject().transform(); }
-World& Behaviour::world() const { return gameObject().world(); }
+
+World& Behaviour::world() const {
+  assert(world_ && "a behaviour is used before it is attached to an object");
+  return *world_;
+}
+
 ProgressStore& Behaviour::store() const { return world().store(); }
 const GameTime& Behaviour::time() const { return world().time(); }
 
 void Behaviour::setEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
-  enabled_ = enabled;
-  if (!takenIn_ || destroyed_ || !ownerActive_) return;
+  if (flags_.enabled == enabled) return;
+  flags_.enabled = enabled;
+  if (enabled && world_) world_->noteStartsMayBeDue();
+  if (!takenIn_ || flags_.destroyed || !flags_.ownerActive) return;
   if (enabled) {
     fireCreate();
     fireEnable();
@@ -83,14 +89,14 @@ void Behaviour::fireCreate() {
 }
 
 void Behaviour::fireEnable() {
-  if (!enabled_ || enabledHookRan_ || destroyed_) return;
+  if (!flags_.enabled || enabledHookRan_ || flags_.destroyed) return;
   enabledHookRan_ = true;
   runGuarded("onEnable", [this] { onEnable(); });
 }
 
 void Behaviour::fireStart() {
-  if (started_) return;
-  started_ = true;
+  if (flags_.started) return;
+  flags_.started = true;
   runGuarded("onStart", [this] { onStart(); });
 }
 

@@ -47,12 +47,14 @@ public:
   Behaviour(const Behaviour&) = delete;
   Behaviour& operator=(const Behaviour&) = delete;
 
-  [[nodiscard]] bool enabled() const { return enabled_; }
+  [[nodiscard]] bool enabled() const { return flags_.enabled; }
   // Switching off a behaviour stops its updates and input hooks; its routines and timed calls go on.
   void setEnabled(bool enabled);
   // Inline: the start pass, input and many components ask it for every behaviour they look at.
-  [[nodiscard]] bool isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && ownerActive_; }
-  [[nodiscard]] bool destroyed() const { return destroyed_; }
+  [[nodiscard]] bool isActiveAndEnabled() const {
+    return flags_.enabled && !flags_.destroyed && owner_ && flags_.ownerActive;
+  }
+  [[nodiscard]] bool destroyed() const { return flags_.destroyed; }
   // False once the world has found that the behaviour keeps the empty default update (see
   // onUpdate), and so no longer calls it.
   [[nodiscard]] bool updatesEachFrame() const { return !updatesNothing_; }
@@ -123,20 +125,30 @@ private:
   void fireDisable();
   void fireDestroy();
 
+  // The four flags the update pass tests, side by side, so that it tests them as one word; they
+  // come first, and share the first sixteen bytes of the behaviour with the pointer its call
+  // goes through: one cache line a call. Those only the lifecycle reads share one byte, so that
+  // the behaviour stays small (a scene holds hundreds).
+  struct PassFlags {
+    bool enabled = true;
+    bool started = false;
+    bool destroyed = false;
+    // The owner's activeInHierarchy, kept here by the owner beside the behaviour's own flags, so
+    // that the update pass reads the behaviour alone.
+    bool ownerActive = true;
+  };
+  PassFlags flags_;
+  bool updatesNothing_ = false;  // its onUpdate is this class's own, which does nothing
+  bool takenIn_ : 1 = false;     // the world has taken the behaviour in; hooks may run
+  bool created_ : 1 = false;
+  bool enabledHookRan_ : 1 = false;  // onEnable ran without a matching onDisable yet
+  TickPass pass_;
   GameObject* owner_ = nullptr;
+  // The owner's world, kept here so that the clocks and the store, which updates read every
+  // frame, are reached without touching the owner.
+  World* world_ = nullptr;
   const char* madeAs_ = nullptr;  // the class it was made as (see detail::kBehaviourClass)
   HandleRegistry::Id id_;
-  TickPass pass_;
-  bool enabled_ = true;
-  bool takenIn_ = false;  // the world has taken the behaviour in; hooks may run
-  bool created_ = false;
-  bool enabledHookRan_ = false;  // onEnable ran without a matching onDisable yet
-  bool started_ = false;
-  bool destroyed_ = false;
-  bool updatesNothing_ = false;  // its onUpdate is this class's own, which does nothing
-  // The owner's activeInHierarchy, kept here by the owner beside the behaviour's own flags, so
-  // that the update pass reads the behaviour alone.
-  bool ownerActive_ = true;
   std::vector<NamedCall> calls_;
 };
 

@@ -31,6 +31,8 @@ Placement placementOf(const Transform& transform) {
   const Vec3 position = transform.position();
   const Vec3 scale = transform.lossyScale();
   const float turn = degreesToRadians(transform.zAngle());
+  // An unturned collider, the usual one, needs no trigonometry: cos 0 is 1 and sin ±0 is ±0.
+  if (turn == 0.0f) return {position.xy(), scale.xy(), 1.0f, turn};
   return {position.xy(), scale.xy(), std::cos(turn), std::sin(turn)};
 }
 

@@ -65,7 +65,8 @@ void GameObject::refreshActiveInHierarchy() {
   const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (active == activeInHierarchy_) return;  // then nothing below it changes either
   activeInHierarchy_ = active;
-  for (const auto& behaviour : behaviours_) behaviour->ownerActive_ = active;
+  if (active) world_.noteStartsMayBeDue();
+  for (const auto& behaviour : behaviours_) behaviour->flags_.ownerActive = active;
   for (GameObject* child : children_) child->refreshActiveInHierarchy();
 }
 
@@ -153,7 +154,8 @@ GameObject* GameObject::findChild(std::string_view name) const {
 
 void GameObject::attach(std::unique_ptr<Behaviour> behaviour) {
   behaviour->owner_ = this;
-  behaviour->ownerActive_ = activeInHierarchy_;
+  behaviour->world_ = &world_;
+  behaviour->flags_.ownerActive = activeInHierarchy_;
   behaviour->id_ = HandleRegistry::instance().add(behaviour.get());
   Behaviour& ref = *behaviour;
   behaviours_.push_back(std::move(behaviour));

@@ -122,19 +122,22 @@ private:
   void runActivation();
   void runDeactivation();
 
-  World& world_;
-  std::string name_;
-  std::string tag_;
+  // What every frame reads (the transform, the parent its world values go through, the flags)
+  // comes first, side by side; names and bookkeeping follow. The behaviours come last, so that
+  // they are destroyed first, while everything else of their object is still there.
+  Transform transform_{*this};
+  GameObject* parent_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;  // activeSelf_ of the object and of all its parents
   bool pendingDestroy_ = false;
   bool keptAcrossLoads_ = false;
   // False until the world has taken the object in (at the end of the frame that created it).
   bool live_ = false;
-  std::uint64_t creation_ = 0;  // its place in the world's creation order
-  GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
-  Transform transform_{*this};
+  World& world_;
+  std::uint64_t creation_ = 0;  // its place in the world's creation order
+  std::string name_;
+  std::string tag_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   HandleRegistry::Id id_;
 };

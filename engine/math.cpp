@@ -42,6 +42,9 @@ Vec3 Quat::rotate(Vec3 v) const {
 }
 
 float Quat::zDegrees() const {
+  // No turn at all, as most objects have, turns the x axis onto itself: its angle is 0 (exactly
+  // what the general way below gives for it, without the arc tangent).
+  if (x == 0.0f && y == 0.0f && z == 0.0f && std::isfinite(w)) return 0.0f;
   // Angle about z of the rotated x axis, which is what a 2D turn changes.
   const Vec3 right = rotate({1.0f, 0.0f, 0.0f});
   float degrees = radiansToDegrees(std::atan2(right.y, right.x));

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <cstddef>
+#include <bit>
 #include <cstdint>
-#include <functional>
-#include <iterator>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -24,83 +22,21 @@ using StoreValue = std::variant<std::string, std::int32_t, float>;
 // (the string read copies the value, as the caller asked for a copy); writes report whether they
 // changed anything, which is what decides whether a write has to reach the disk.
 //
-// A store that copies its changes elsewhere (the SQLite store's writer) has the map note them:
-// once noting, a write that changes a key notes it, once until the notes are taken. Every key
-// noted gets a slot number of its own for the map's life, 0, 1, 2 … in the order the keys were
-// first noted, so that the copies can keep one slot per key in an array and reuse it. The note
-// lives in the key's own entry and the list of notes has room for every key: a change costs the
-// write itself and a mark, and nothing allocates but a new key.
+// The game reads the store dozens of times a frame, most often for keys that are absent (the
+// ownership checks), so a read is one hash and a short walk of a flat table: open addressing
+// over a power-of-two table kept at most half full, each slot holding a fragment of its key's
+// hash beside the entry's place, so that a probe compares texts only when the fragments agree.
+// The entries themselves lie side by side in the order their keys were first written; a value
+// found stays where it is until a key is added.
 class StoreMap {
 public:
-  using value_type = std::pair<const std::string, StoreValue>;
-
-private:
-  static constexpr std::uint32_t kNoSlot = UINT32_MAX;
-
-  // A key, its value and its note. Only the key decides where the entry is kept, so the rest may
-  // change in place.
-  struct Entry {
-    Entry(std::string key, StoreValue value) : keyed(std::move(key), std::move(value)) {}
-
-    mutable value_type keyed;
-    mutable std::uint32_t slot = kNoSlot;
-    mutable bool noted = false;  // changed since the notes were last taken
-  };
-
-  // Hashes entries by their key and std::string_view probes alike, so that a lookup never builds
-  // a string. Deliberately not noexcept: the standard library then keeps each key's hash in its
-  // entry, so a lookup compares hashes before texts and never hashes a stored key again to find
-  // where its bucket ends (a read of an absent key, as the ownership checks make every frame,
-  // stays cheap).
-  struct KeyHash {
-    using is_transparent = void;
-    [[nodiscard]] std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    [[nodiscard]] std::size_t operator()(const Entry& entry) const { return (*this)(entry.keyed.first); }
-  };
-  struct KeyEqual {
-    using is_transparent = void;
-    [[nodiscard]] static std::string_view keyOf(std::string_view key) noexcept { return key; }
-    [[nodiscard]] static std::string_view keyOf(const Entry& entry) noexcept { return entry.keyed.first; }
-    template <class A, class B>
-    [[nodiscard]] bool operator()(const A& a, const B& b) const noexcept {
-      return keyOf(a) == keyOf(b);
-    }
-  };
-  using Entries = std::unordered_set<Entry, KeyHash, KeyEqual>;
-
-public:
-  // Walks the entries as (key, value) pairs.
-  class const_iterator {
-  public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = StoreMap::value_type;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const value_type*;
-    using reference = const value_type&;
-
-    const_iterator() = default;
-    explicit const_iterator(Entries::const_iterator at) : at_(at) {}
-    [[nodiscard]] reference operator*() const { return at_->keyed; }
-    [[nodiscard]] pointer operator->() const { return &at_->keyed; }
-    const_iterator& operator++() {
-      ++at_;
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const const_iterator before = *this;
-      ++at_;
-      return before;
-    }
-    [[nodiscard]] bool operator==(const const_iterator&) const = default;
-
-  private:
-    Entries::const_iterator at_;
-  };
+  using Entry = std::pair<const std::string, StoreValue>;
+  using const_iterator = std::vector<Entry>::const_iterator;
 
   // The readers are inline: the game reads the store many times a frame.
   [[nodiscard]] const StoreValue* find(std::string_view key) const {
-    const auto found = entries_.find(key);
-    return found == entries_.end() ? nullptr : &found->keyed.second;
+    const std::uint32_t at = slotOf(key, hashOf(key));
+    return at == kNone ? nullptr : &entries_[slots_[at].entry - 1].second;
   }
   [[nodiscard]] bool contains(std::string_view key) const { return find(key) != nullptr; }
 
@@ -126,14 +62,22 @@ public:
   bool set(std::string_view key, StoreValue value);
 
   // Writes every entry of `newer` over this map, the newer value winning (and noted, when this map
-  // notes). A map that notes its own changes hands them on through takeNotes, never by merging.
+  // notes), and empties `newer`. A map that notes its own changes hands them on through takeNotes,
+  // never by merging.
   void mergeNewer(StoreMap&& newer);
 
   [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
   [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
-  [[nodiscard]] const_iterator begin() const noexcept { return const_iterator(entries_.begin()); }
-  [[nodiscard]] const_iterator end() const noexcept { return const_iterator(entries_.end()); }
+  // The entries in the order their keys were first written.
+  [[nodiscard]] const_iterator begin() const noexcept { return entries_.begin(); }
+  [[nodiscard]] const_iterator end() const noexcept { return entries_.end(); }
 
+  // A store that copies its changes elsewhere (the SQLite store's writer) has the map note them:
+  // once noting, a write that changes a key notes it, once until the notes are taken. Every key
+  // noted gets a slot number of its own for the map's life, 0, 1, 2 … in the order the keys were
+  // first noted, so that the copies can keep one slot per key in an array and reuse it. The list
+  // of notes has room for every key: a change costs the write itself and a mark, and nothing
+  // allocates but a new key.
   // From now on every change is noted; what the map held before is not.
   void noteChanges() noexcept { noting_ = true; }
   [[nodiscard]] bool hasNotes() const noexcept { return !notes_.empty(); }
@@ -143,28 +87,93 @@ public:
   // every note stays, to be taken again.
   template <class Take>
   void takeNotes(Take&& take) {
-    for (const Entry* entry : notes_) take(entry->slot, std::string_view(entry->keyed.first), entry->keyed.second);
-    for (const Entry* entry : notes_) entry->noted = false;
+    for (const std::uint32_t entry : notes_) {
+      take(noteOf_[entry].slot, std::string_view(entries_[entry].first), entries_[entry].second);
+    }
+    for (const std::uint32_t entry : notes_) noteOf_[entry].noted = false;
     notes_.clear();
   }
 
 private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  static constexpr std::uint32_t kNoSlot = UINT32_MAX;
+
+  // What the notes know of one entry.
+  struct Note {
+    std::uint32_t slot = kNoSlot;
+    bool noted = false;  // changed since the notes were last taken
+  };
+
+  struct Slot {
+    std::uint32_t hashFragment = 0;
+    std::uint32_t entry = 0;  // the entry's place plus one; 0 marks an empty slot
+  };
+
+  // A hash of the key's bytes, eight at a time, mixed as the finaliser of MurmurHash3 mixes: the
+  // game's keys are short texts that differ in a digit or two, and every read hashes one.
+  [[nodiscard]] static std::uint64_t hashOf(std::string_view key) noexcept {
+    constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
+    std::uint64_t hash = key.size() * kMultiplier;
+    const char* bytes = key.data();
+    std::size_t left = key.size();
+    for (; left >= 8; left -= 8, bytes += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes, 8);
+      hash = std::rotl((hash ^ word) * kMultiplier, 29);
+    }
+    if (left > 0) {
+      std::uint64_t word = 0;
+      for (std::size_t i = 0; i < left; ++i) word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+      hash = std::rotl((hash ^ word) * kMultiplier, 29);
+    }
+    hash ^= hash >> 33U;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33U;
+    hash *= 0xc4ceb9fe1a85ec53ULL;
+    return hash ^ (hash >> 33U);
+  }
+  // The table's place comes from the low bits, the fragment a slot keeps from the high ones.
+  [[nodiscard]] static std::uint32_t fragmentOf(std::uint64_t hash) noexcept {
+    return static_cast<std::uint32_t>(hash >> 32U);
+  }
+
+  // The slot that holds the key, or kNone.
+  [[nodiscard]] std::uint32_t slotOf(std::string_view key, std::uint64_t hash) const {
+    if (slots_.empty()) return kNone;
+    const std::uint32_t fragment = fragmentOf(hash);
+    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      const Slot& slot = slots_[at];
+      if (slot.entry == 0) return kNone;
+      if (slot.hashFragment == fragment && entries_[slot.entry - 1].first == key) return static_cast<std::uint32_t>(at);
+    }
+  }
+  // The entry's place, or kNone.
+  [[nodiscard]] std::uint32_t entryOf(std::string_view key, std::uint64_t hash) const {
+    const std::uint32_t at = slotOf(key, hash);
+    return at == kNone ? kNone : slots_[at].entry - 1;
+  }
+  // Adds a key that is not in the map, and notes it.
+  void add(std::string_view key, std::uint64_t hash, StoreValue value);
+  // Before every change: room for one more note than there can be now, so that noting after the
+  // change cannot fail (a value changed but never noted would never be saved).
+  void makeRoomToNote();
+  void note(std::uint32_t entry) noexcept;
+  void growIfFull();
+  void placeSlot(std::uint64_t hash, std::uint32_t entry);
+  void clear() noexcept;
+
   template <class T>
   [[nodiscard]] const T* typed(std::string_view key) const {
     const StoreValue* value = find(key);
     return value ? std::get_if<T>(value) : nullptr;
   }
 
-  template <class Scalar>
-  bool assignScalar(std::string_view key, Scalar value);
-  // Before every write: room for one more note than there can be now, so that noting after the
-  // change cannot fail (a value changed but never noted would never be saved).
-  void makeRoomToNote();
-  void note(const Entry& entry) noexcept;
-
-  Entries entries_;
-  std::vector<const Entry*> notes_;  // entries stay where they are: the map never erases one
-  std::uint32_t slots_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<Slot> slots_;  // empty, or a power of two long and at most half full
+  std::size_t mask_ = 0;
+  std::vector<Note> noteOf_;           // beside entries_, place for place
+  std::vector<std::uint32_t> notes_;   // the places of the entries noted
+  std::uint32_t slotsGiven_ = 0;
   bool noting_ = false;
 };
 

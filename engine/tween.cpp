@@ -25,6 +25,15 @@ void runCompletion(const std::function<void()>& onComplete) {
   if (onComplete) runGuarded("tween completion", onComplete);
 }
 
+// The tweens are kept in the order they were started, which is the order of their ids, so one is
+// found by halving: scenes ask whether a tween is still running every frame.
+template <class List>
+auto* withId(List& tweens, TweenId id) {
+  const auto found = std::lower_bound(tweens.begin(), tweens.end(), id,
+                                      [](const auto& tween, TweenId wanted) { return tween.id < wanted; });
+  return found != tweens.end() && found->id == id ? &*found : nullptr;
+}
+
 }  // namespace
 
 float easeProgress(Ease ease, float progress) {
@@ -67,9 +76,7 @@ TweenId Tweens::add(GameObject& object, Property property, Vec3 target, float se
 }
 
 void Tweens::cancel(TweenId id) {
-  for (Tween& tween : tweens_) {
-    if (tween.id == id) tween.ended = true;
-  }
+  if (auto* tween = withId(tweens_, id)) tween->ended = true;
 }
 
 void Tweens::cancel(const GameObject& object) {
@@ -80,8 +87,8 @@ void Tweens::cancel(const GameObject& object) {
 }
 
 bool Tweens::isRunning(TweenId id) const {
-  return std::any_of(tweens_.begin(), tweens_.end(),
-                     [id](const Tween& tween) { return tween.id == id && !tween.ended; });
+  const auto* tween = withId(tweens_, id);
+  return tween && !tween->ended;
 }
 
 void Tweens::advance(World&, float deltaTime) {

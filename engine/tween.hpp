@@ -83,7 +83,7 @@ private:
   void sweepEnded();
   static void apply(const Tween& tween, GameObject& object, Vec3 value);
 
-  std::vector<Tween> tweens_;  // in the order they were started
+  std::vector<Tween> tweens_;  // in the order they were started, so by id
   TweenId lastId_ = 0;
 };
 

@@ -79,14 +79,39 @@ bool insideSwitchedOffCanvas(const GameObject& canvasObject) {
 
 // Calls visit(canvas object, canvas) for every shown canvas (active, enabled, inside no
 // switched-off canvas), in creation order. The draw list and the hit test both walk this, so
-// what is not drawn cannot be clicked.
+// what is not drawn cannot be clicked. An object's first canvas is the one that counts.
 template <class Visit>
 void forEachCanvas(const World& world, Visit&& visit) {
-  for (const auto& object : world.objects()) {
-    if (object->pendingDestroy()) continue;
-    const Canvas* canvas = object->getBehaviour<Canvas>();
-    if (canvas && canvas->isActiveAndEnabled() && !insideSwitchedOffCanvas(*object)) visit(*object, *canvas);
+  for (Canvas* canvas : world.canvases()) {
+    GameObject& object = canvas->gameObject();
+    if (object.pendingDestroy() || object.getBehaviour<Canvas>() != canvas) continue;
+    if (canvas->isActiveAndEnabled() && !insideSwitchedOffCanvas(object)) visit(object, *canvas);
   }
+}
+
+// True when a raycast-target image on `object` holds the screen point.
+bool catchesPointer(const GameObject& canvasObject, const GameObject& object, Vec2 screenPixels) {
+  for (const auto& behaviour : object.behaviours()) {
+    const Image* image = behaviourAs<Image>(behaviour.get());
+    if (image && image->raycastTarget && image->isActiveAndEnabled() &&
+        rectOn(&canvasObject, object, image->size).contains(screenPixels)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The last object of the canvas, in drawing order, that catches the pointer: the hierarchy is
+// walked backwards (later children first, each child before its parent), so the first catch is
+// the topmost and nothing under it is measured.
+GameObject* topmostCatchIn(GameObject& object, const GameObject& canvasObject, Vec2 screenPixels) {
+  if (!object.activeSelf() || object.pendingDestroy()) return nullptr;
+  if (&object != &canvasObject && object.getBehaviour<Canvas>()) return nullptr;
+  const auto& children = object.children();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    if (GameObject* hit = topmostCatchIn(**child, canvasObject, screenPixels)) return hit;
+  }
+  return catchesPointer(canvasObject, object, screenPixels) ? &object : nullptr;
 }
 
 }  // namespace
@@ -119,11 +144,11 @@ void collectUiDrawList(const World& world, std::vector<UiDrawItem>& out) {
       auto rect = [&](Vec2 size) { return rectOn(&canvasObject, object, size); };
       for (const auto& behaviour : object.behaviours()) {
         if (!behaviour->isActiveAndEnabled()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(behaviour.get())) {
+        if (const auto* image = behaviourAs<Image>(behaviour.get())) {
           insert({.image = image, .screenRect = rect(image->size), .canvasSortingOrder = canvas.sortingOrder});
-        } else if (const auto* text = dynamic_cast<const Text*>(behaviour.get())) {
+        } else if (const auto* text = behaviourAs<Text>(behaviour.get())) {
           insert({.text = text, .screenRect = rect(text->size), .canvasSortingOrder = canvas.sortingOrder});
-        } else if (const auto* renderer = dynamic_cast<const SpriteRenderer*>(behaviour.get())) {
+        } else if (const auto* renderer = behaviourAs<SpriteRenderer>(behaviour.get())) {
           if (renderer->sprite) insert(spriteItemOn(canvasObject, *renderer, canvas.sortingOrder));
         }
       }
@@ -135,22 +160,12 @@ void collectUiDrawList(const World& world, std::vector<UiDrawItem>& out) {
 GameObject* uiHitTest(const World& world, Vec2 screenPixels) {
   GameObject* top = nullptr;
   int topOrder = 0;
+  // A later canvas of the same order lies over an earlier one.
   forEachCanvas(world, [&](GameObject& canvasObject, const Canvas& canvas) {
     if (top && canvas.sortingOrder < topOrder) return;
-    GameObject* lastHit = nullptr;
-    auto test = [&](GameObject& object) {
-      for (const auto& behaviour : object.behaviours()) {
-        const auto* image = dynamic_cast<const Image*>(behaviour.get());
-        if (image && image->raycastTarget && image->isActiveAndEnabled() &&
-            rectOn(&canvasObject, object, image->size).contains(screenPixels)) {
-          lastHit = &object;
-          return;
-        }
-      }
-    };
-    forEachInCanvas(canvasObject, canvasObject, test);
-    if (!lastHit) return;
-    top = lastHit;
+    GameObject* hit = topmostCatchIn(canvasObject, canvasObject, screenPixels);
+    if (!hit) return;
+    top = hit;
     topOrder = canvas.sortingOrder;
   });
   return top;

@@ -175,7 +175,7 @@ template <class T>
 [[nodiscard]] T* nearestInParents(GameObject* object) {
   for (GameObject* o = object; o; o = o->parent()) {
     for (const auto& behaviour : o->behaviours()) {
-      if (auto* typed = dynamic_cast<T*>(behaviour.get()); typed && typed->isActiveAndEnabled()) return typed;
+      if (auto* typed = behaviourAs<T>(behaviour.get()); typed && typed->isActiveAndEnabled()) return typed;
     }
   }
   return nullptr;

@@ -1,6 +1,7 @@
 #include "engine/world.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -13,6 +14,7 @@
 #include "engine/log.hpp"
 #include "engine/progress_store.hpp"
 #include "engine/tween.hpp"
+#include "engine/ui.hpp"
 
 namespace engine {
 namespace {
@@ -111,29 +113,34 @@ void World::runDueTimedCalls() {
   // Calls scheduled by these calls go into the heap, not into this frame's list.
   for (const TimedCall& call : dueScratch_) {
     Behaviour* target = call.target.get();
-    if (!target || target->destroyed_) continue;
+    if (!target || target->flags_.destroyed) continue;
     runGuarded(target->calls_[call.callIndex].name, [&] { target->calls_[call.callIndex].operation(); });
   }
 }
 
 void World::runStarts() {
+  if (!startsMayBeDue_) return;
+  startsMayBeDue_ = false;  // a start hook that makes another behaviour startable sets it again
   for (auto& list : unstarted_) {
     if (list.empty()) continue;
     const std::size_t count = list.size();
     bool anyStarted = false;
     for (std::size_t i = 0; i < count; ++i) {
       Behaviour* behaviour = list[i];
-      if (behaviour->started_ || !behaviour->isActiveAndEnabled()) continue;
+      if (behaviour->flags_.started || !behaviour->isActiveAndEnabled()) continue;
       behaviour->fireStart();
       anyStarted = true;
     }
     // One that is inactive now waits here for a later frame.
-    if (anyStarted) std::erase_if(list, [](const Behaviour* b) { return b->started_; });
+    if (anyStarted) std::erase_if(list, [](const Behaviour* b) { return b->flags_.started; });
   }
 }
 
 bool World::isUpdatable(const Behaviour& behaviour) {
-  return behaviour.started_ && behaviour.enabled_ && !behaviour.destroyed_ && behaviour.ownerActive_;
+  // Started, switched on, not destroyed, its object active: the four flags as one word.
+  constexpr auto kUpdatable = std::bit_cast<std::uint32_t>(
+      Behaviour::PassFlags{.enabled = true, .started = true, .destroyed = false, .ownerActive = true});
+  return std::bit_cast<std::uint32_t>(behaviour.flags_) == kUpdatable;
 }
 
 void World::runPass(TickPass pass) {
@@ -158,19 +165,26 @@ void World::runRoutines() {
       routines_[i].finished = true;
       continue;
     }
-    Routine::Handle coroutine = routines_[i].coroutine;
-    RoutineWait& wait = coroutine.promise().wait;
-    if (time_.frameCount <= wait.frame) continue;
+    // A condition or a resumed routine may start others, which go at the end of the list and may
+    // move it: the routine is named by its place once the scene's code has run.
+    const RunningRoutine& routine = routines_[i];
+    const Routine::Handle coroutine = routine.coroutine;
+    if (time_.frameCount <= routine.waitFrame) continue;
     bool ready = true;
-    if (wait.kind == RoutineWait::Kind::Seconds) {
-      ready = time_.time + kTimeTolerance >= wait.dueTime;
-    } else if (wait.kind == RoutineWait::Kind::Condition) {
+    if (routine.waitKind == RoutineWait::Kind::Seconds) {
+      ready = time_.time + kTimeTolerance >= routine.waitDueTime;
+    } else if (routine.waitKind == RoutineWait::Kind::Condition) {
       ready = false;
+      const RoutineWait& wait = coroutine.promise().wait;
       runGuarded("routine condition", [&] { ready = !wait.condition || wait.condition(); });
     }
     if (!ready) continue;
     coroutine.resume();  // a routine's own errors end it inside the promise
-    if (coroutine.done()) routines_[i].finished = true;
+    if (coroutine.done()) {
+      routines_[i].finished = true;
+    } else {
+      routines_[i].noteWait();
+    }
   }
   std::erase_if(routines_, [](RunningRoutine& routine) {
     if (routine.finished) routine.coroutine.destroy();
@@ -199,7 +213,7 @@ void World::onBehaviourAttached(Behaviour& behaviour) {
   // Behaviours of an object that is not live yet are taken in with it.
   if (!behaviour.owner_->live_) return;
   pendingBehaviours_.push_back(&behaviour);
-  // A collider or camera counts from now on, as its live object does.
+  // A collider, camera or canvas counts from now on, as its live object does.
   listComponent(behaviour);
 }
 
@@ -221,6 +235,8 @@ void World::listComponent(Behaviour& behaviour) {
   auto creationOf = [](const Behaviour& listed) { return listed.owner_->creation_; };
   if (auto* collider = behaviourAs<Collider2D>(&behaviour)) insertInObjectOrder(colliders_, *collider, creation, creationOf);
   if (auto* camera = behaviourAs<Camera>(&behaviour)) insertInObjectOrder(cameras_, *camera, creation, creationOf);
+  if (auto* canvas = behaviourAs<Canvas>(&behaviour)) insertInObjectOrder(canvases_, *canvas, creation, creationOf);
+  insertInObjectOrder(byClass_[behaviour.madeAs_], behaviour, creation, creationOf);
 }
 
 void World::settle() {
@@ -286,7 +302,7 @@ void World::takeInPending() {
       }
     }
     for (Behaviour* behaviour : attached) {
-      if (!behaviour->owner_->activeInHierarchy() || behaviour->destroyed_) continue;
+      if (!behaviour->owner_->activeInHierarchy() || behaviour->flags_.destroyed) continue;
       behaviour->fireCreate();
       behaviour->fireEnable();
     }
@@ -299,7 +315,10 @@ void World::takeIn(Behaviour& behaviour) {
   behaviour.takenIn_ = true;
   const auto pass = static_cast<std::size_t>(behaviour.pass_);
   passes_[pass].push_back(&behaviour);
-  if (!behaviour.started_) unstarted_[pass].push_back(&behaviour);
+  if (!behaviour.flags_.started) {
+    unstarted_[pass].push_back(&behaviour);
+    noteStartsMayBeDue();
+  }
 }
 
 void World::destroy(GameObject& object) {
@@ -336,10 +355,12 @@ void World::destroyMarked() {
   dropPendingUnderDying();
   // Behaviours a hook attached to a dying object go with it, never taken in.
   std::erase_if(pendingBehaviours_, [](const Behaviour* b) { return b->owner_->pendingDestroy_; });
-  for (auto& list : passes_) std::erase_if(list, [](const Behaviour* b) { return b->destroyed_; });
-  for (auto& list : unstarted_) std::erase_if(list, [](const Behaviour* b) { return b->destroyed_; });
+  for (auto& list : passes_) std::erase_if(list, [](const Behaviour* b) { return b->flags_.destroyed; });
+  for (auto& list : unstarted_) std::erase_if(list, [](const Behaviour* b) { return b->flags_.destroyed; });
   std::erase_if(colliders_, [](const Collider2D* c) { return c->owner_->pendingDestroy_; });
   std::erase_if(cameras_, [](const Camera* c) { return c->owner_->pendingDestroy_; });
+  std::erase_if(canvases_, [](const Canvas* c) { return c->owner_->pendingDestroy_; });
+  for (auto& [madeAs, list] : byClass_) std::erase_if(list, [](const Behaviour* b) { return b->owner_->pendingDestroy_; });
   std::erase_if(objects_, [](const auto& object) { return object->pendingDestroy_; });
 }
 
@@ -369,10 +390,10 @@ void World::destroyNow(GameObject& object) {
   const std::size_t count = object.behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* behaviour = object.behaviours_[i].get();
-    if (behaviour->destroyed_ || !behaviour->takenIn_) continue;
+    if (behaviour->flags_.destroyed || !behaviour->takenIn_) continue;
     if (wasActive) behaviour->fireDisable();
     behaviour->fireDestroy();
-    behaviour->destroyed_ = true;
+    behaviour->flags_.destroyed = true;
     stopRoutines(*behaviour);
   }
 }
@@ -394,6 +415,12 @@ void World::registerTemplate(std::string name, TemplateBuilder build) {
 }
 
 bool World::isFindable(const GameObject& object) { return object.activeInHierarchy(); }
+
+const std::vector<Behaviour*>& World::listOfClass(const char* madeAs) const {
+  static const std::vector<Behaviour*> none;
+  const auto found = byClass_.find(madeAs);
+  return found == byClass_.end() ? none : found->second;
+}
 
 GameObject* World::find(std::string_view name) const {
   for (const auto& object : objects_) {
@@ -441,7 +468,7 @@ bool World::hasPendingCall(const Behaviour& behaviour, std::size_t callIndex) co
 void World::startRoutine(Behaviour& owner, Routine routine) {
   Routine::Handle coroutine = routine.release();
   if (!coroutine) return;
-  if (owner.destroyed_ || !owner.owner_->activeInHierarchy()) {
+  if (owner.flags_.destroyed || !owner.owner_->activeInHierarchy()) {
     debugLog("a routine cannot start on an inactive object: " + owner.owner_->name());
     coroutine.destroy();
     return;
@@ -454,6 +481,7 @@ void World::startRoutine(Behaviour& owner, Routine routine) {
     return;
   }
   routines_.push_back({coroutine, owner.handle(), false});
+  routines_.back().noteWait();
 }
 
 void World::stopRoutines(const Behaviour& owner) {

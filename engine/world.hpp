@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/behaviour.hpp"
@@ -18,6 +20,7 @@ namespace engine {
 
 class AudioBackend;
 class Camera;
+class Canvas;
 class Collider2D;
 class DeviceServices;
 class Input;
@@ -104,6 +107,8 @@ public:
   [[nodiscard]] const std::vector<Collider2D*>& colliders() const { return colliders_; }
   // The cameras, listed the same way: where the main camera is looked for.
   [[nodiscard]] const std::vector<Camera*>& cameras() const { return cameras_; }
+  // The canvases, listed the same way: where the user interface is drawn from and hit-tested.
+  [[nodiscard]] const std::vector<Canvas*>& canvases() const { return canvases_; }
 
   // ---- Scenes ----
   void setBuildList(std::vector<SceneEntry> entries);
@@ -134,10 +139,22 @@ private:
     Handle<Behaviour> target;
     std::size_t callIndex;
   };
+  // A routine and a copy of what it waits for, taken each time it suspends, so that the routine
+  // pass reads the routine's own frame only to resume it or to ask its condition.
   struct RunningRoutine {
     Routine::Handle coroutine;
     Handle<Behaviour> owner;
     bool finished = false;
+    RoutineWait::Kind waitKind = RoutineWait::Kind::Frame;
+    std::uint64_t waitFrame = 0;
+    double waitDueTime = 0.0;
+
+    void noteWait() {
+      const RoutineWait& wait = coroutine.promise().wait;
+      waitKind = wait.kind;
+      waitFrame = wait.frame;
+      waitDueTime = wait.dueTime;
+    }
   };
   struct PendingLoad {
     SceneEntry entry;
@@ -162,13 +179,17 @@ private:
   [[nodiscard]] bool loadIsDue() const;
   void takeInPending();
   void takeIn(Behaviour& behaviour);
-  // Lists a collider or a camera among the world's, in object order.
+  // Lists a behaviour among those of its class, and a collider, a camera or a canvas among the
+  // world's, in object order.
   void listComponent(Behaviour& behaviour);
   void destroyMarked();
   void destroyNow(GameObject& object);
   void dropPendingUnderDying();
   void switchScene(PendingLoad load);
   void onBehaviourAttached(Behaviour& behaviour);
+  // A behaviour that has not started may be able to start now (it was taken in, switched on, or
+  // its object activated): the next start pass looks at the waiting ones again.
+  void noteStartsMayBeDue() { startsMayBeDue_ = true; }
   void scheduleCall(Behaviour& behaviour, std::size_t callIndex, float seconds);
   void cancelCalls(const Behaviour& behaviour, std::optional<std::size_t> callIndex);
   [[nodiscard]] bool hasPendingCall(const Behaviour& behaviour, std::size_t callIndex) const;
@@ -178,6 +199,7 @@ private:
   [[nodiscard]] const SceneEntry* entryByIndex(int buildIndex) const;
   [[nodiscard]] const SceneEntry* entryByName(std::string_view name) const;
   [[nodiscard]] static bool isFindable(const GameObject& object);
+  [[nodiscard]] const std::vector<Behaviour*>& listOfClass(const char* madeAs) const;
   // The update pass's test, inline: it runs for every behaviour in every frame.
   [[nodiscard]] static bool isUpdatable(const Behaviour& behaviour);
 
@@ -202,11 +224,17 @@ private:
   std::vector<Behaviour*> attaching_;                       // the batch being taken in; kept for its room
   std::vector<Collider2D*> colliders_;                      // on live objects, in their order
   std::vector<Camera*> cameras_;                            // on live objects, in their order
+  std::vector<Canvas*> canvases_;                           // on live objects, in their order
+  // Every behaviour on a live object, by the class it was made as, each list in object order.
+  std::unordered_map<const char*, std::vector<Behaviour*>> byClass_;
   std::uint64_t nextCreation_ = 0;
   std::array<std::vector<Behaviour*>, kTickPassCount> passes_;
   // Per pass, in the same order, the behaviours taken in that have not started yet: the start pass
   // walks these instead of every behaviour of the scene.
   std::array<std::vector<Behaviour*>, kTickPassCount> unstarted_;
+  // False once a start pass has left only behaviours that cannot start (switched off, or on an
+  // inactive object, as the gifts of a closed panel are), until something may change that.
+  bool startsMayBeDue_ = false;
   bool anyMarkedForDestroy_ = false;
 
   std::vector<TimedCall> timedCalls_;  // a min-heap on (dueTime, sequence)
@@ -221,11 +249,19 @@ private:
   ActiveScene activeScene_;
 };
 
+// A final class is looked up in the world's list of that class, which holds its behaviours in
+// the order a walk over the objects would meet them; any other class by that walk.
 template <class T>
 T* World::findBehaviour() const {
-  for (const auto& object : objects_) {
-    if (!isFindable(*object)) continue;
-    if (T* found = object->getBehaviour<T>()) return found;
+  if constexpr (std::is_final_v<T>) {
+    for (Behaviour* behaviour : listOfClass(&detail::kBehaviourClass<std::remove_cv_t<T>>)) {
+      if (isFindable(*behaviour->owner_) && !behaviour->destroyed()) return static_cast<T*>(behaviour);
+    }
+  } else {
+    for (const auto& object : objects_) {
+      if (!isFindable(*object)) continue;
+      if (T* found = object->getBehaviour<T>()) return found;
+    }
   }
   return nullptr;
 }
@@ -233,10 +269,19 @@ T* World::findBehaviour() const {
 template <class T>
 void World::findBehaviours(std::vector<T*>& out, bool includeInactive) const {
   out.clear();
-  for (const auto& object : objects_) {
-    if (object->pendingDestroy() || (!includeInactive && !object->activeInHierarchy())) continue;
-    for (const auto& behaviour : object->behaviours()) {
-      if (auto* typed = behaviourAs<T>(behaviour.get()); typed && !behaviour->destroyed()) out.push_back(typed);
+  auto skipped = [includeInactive](const GameObject& object) {
+    return object.pendingDestroy() || (!includeInactive && !object.activeInHierarchy());
+  };
+  if constexpr (std::is_final_v<T>) {
+    for (Behaviour* behaviour : listOfClass(&detail::kBehaviourClass<std::remove_cv_t<T>>)) {
+      if (!skipped(*behaviour->owner_) && !behaviour->destroyed()) out.push_back(static_cast<T*>(behaviour));
+    }
+  } else {
+    for (const auto& object : objects_) {
+      if (skipped(*object)) continue;
+      for (const auto& behaviour : object->behaviours()) {
+        if (auto* typed = behaviourAs<T>(behaviour.get()); typed && !behaviour->destroyed()) out.push_back(typed);
+      }
     }
   }
 }

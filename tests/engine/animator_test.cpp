@@ -72,6 +72,51 @@ TEST_F(AnimatorTest, PlaysStatesAndInterpolatesTheirKeys) {
   EXPECT_NEAR(character.transform().localScale().x, 1.0f, kNear);
 }
 
+// The animator keeps the stretch between the keys around the playhead; whatever way the playhead
+// moves (frame by frame, over several keys at once, round the loop, back to the start of a state
+// played again), every pose is exactly what the keys give, and a turn is written every frame, also
+// while it holds still and after something else turned the object.
+TEST_F(AnimatorTest, EveryPoseIsExactlyWhatTheKeysGiveHoweverThePlayheadMoves) {
+  struct TimedKey {
+    float time;
+    float value;
+  };
+  const std::vector<TimedKey> keys = {{0.0f, 0.0f}, {0.3f, 30.0f}, {0.7f, 30.0f}, {1.1f, -45.0f}, {1.5f, 12.5f}};
+  auto sway = std::make_shared<AnimationClip>(1.5f, true);
+  sway->position("Body", {{0.0f, {0.0f, 0.0f, 0.0f}},
+                          {0.3f, {30.0f, 1.0f, 0.0f}},
+                          {0.7f, {30.0f, 1.0f, 0.0f}},
+                          {1.1f, {-45.0f, 2.0f, 0.0f}},
+                          {1.5f, {12.5f, 0.0f, 0.0f}}});
+  std::vector<engine::FloatKey> turnKeys;
+  for (const TimedKey& key : keys) turnKeys.push_back({key.time, key.value});
+  sway->rotation("Body/Arm", turnKeys);
+  animator.addState("Sway", sway);
+  // The value the keys give at `time`, worked out as a track interpolates.
+  auto fromKeys = [&keys](float time) {
+    std::size_t at = 0;
+    while (at + 1 < keys.size() && keys[at + 1].time <= time) ++at;
+    if (at + 1 == keys.size() || time <= keys[at].time) return keys[at].value;
+    const float share = (time - keys[at].time) / (keys[at + 1].time - keys[at].time);
+    return keys[at].value + (keys[at + 1].value - keys[at].value) * share;
+  };
+
+  animator.play("Sway");
+  const float frames[] = {0.0f, 0.1f, 0.1f, 0.05f, 0.2f, 0.2f, 0.6f, 0.016f, 0.9f, 1.2f, 0.3f, 0.01f, 0.4f, 2.9f};
+  int frame = 0;
+  for (const float seconds : frames) {
+    if (frame == 10) animator.play("Idle");
+    if (frame == 11) animator.play("Sway");  // from the start again
+    arm.transform().setLocalRotation(engine::Quat::aroundZ(77.0f));  // a turn the scene gave it
+    world.step(seconds);
+    SCOPED_TRACE(frame++);
+    if (animator.currentState() != "Sway") continue;
+    const float expected = fromKeys(animator.stateTime());
+    EXPECT_EQ(bodyX(), expected) << animator.stateTime();
+    EXPECT_EQ(arm.transform().localRotation(), engine::Quat::aroundZ(expected)) << animator.stateTime();
+  }
+}
+
 TEST_F(AnimatorTest, UnknownStateChangesNothingAndWritesOneLine) {
   animator.play("Walk");
   world.step(0.25f);

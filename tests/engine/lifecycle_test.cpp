@@ -162,6 +162,48 @@ TEST_F(LifecycleTest, BehaviourThatWaitedInactiveStartsBeforeItsFirstUpdate) {
                               "w.update", "o.update"}));
 }
 
+// The start pass leaves alone what cannot start until something changes: a behaviour that waits
+// starts however its object comes to be active, also through a start hook of the same frame.
+TEST_F(LifecycleTest, WaitingBehaviourStartsOnceMovedUnderAnActiveParentSwitchedOnOrWokenByAStartHook) {
+  GameObject& closed = make("ClosedPanel");
+  GameObject& open = make("OpenPanel");
+  GameObject& gift = make("Gift", &closed);
+  recorder(gift, "g");
+  GameObject& hidden = make("Hidden");
+  recorder(hidden, "h");
+  hidden.setActive(false);
+  // Started after the hidden one (in the same start pass), it shows it: the hidden one starts
+  // in the next frame, as one whose turn in the pass has gone by.
+  struct Opener final : Behaviour {
+    GameObject* target = nullptr;
+    void onStart() override { target->setActive(true); }
+  };
+  GameObject& opener = make("Opener");
+  Recorder& later = recorder(make("Later"), "l");
+  later.setEnabled(false);
+  closed.setActive(false);
+  settle();
+  step(3);
+  EXPECT_EQ(journal, (Journal{"l.create"}));
+
+  journal.clear();
+  opener.addBehaviour<Opener>().target = &hidden;
+  step();  // the opener joins, starts and shows the hidden one
+  EXPECT_EQ(journal, (Journal{"h.create", "h.enable"}));
+  step();
+  EXPECT_EQ(journal, (Journal{"h.create", "h.enable", "h.start", "h.update"}));
+
+  journal.clear();
+  gift.setParent(&open);
+  step();
+  EXPECT_EQ(journal, (Journal{"g.start", "g.update", "h.update"}));
+
+  journal.clear();
+  later.setEnabled(true);
+  step();
+  EXPECT_EQ(journal, (Journal{"l.enable", "l.start", "g.update", "h.update", "l.update"}));
+}
+
 TEST_F(LifecycleTest, BehaviourDestroyedBeforeItEverStartedLeavesNoTrace) {
   GameObject& parent = make("Parent");
   recorder(make("Never", &parent), "n");

@@ -128,6 +128,48 @@ TEST_F(ObjectsTest, BehaviourLookupsTellFinalTypesFromTheirSiblingsAndFindThemTh
   EXPECT_EQ(parts, (std::vector<PartBase*>{&right, &left}));
 }
 
+// The world keeps the behaviours of each final class in object order, so a lookup of one reads
+// that class alone: what it finds follows the objects as they join, get more behaviours, move in
+// the hierarchy, switch off and go.
+TEST_F(ObjectsTest, LookupsOfAFinalClassFollowTheSceneAsItChanges) {
+  GameObject& first = make("First");
+  GameObject& second = make("Second");
+  RightPart& secondPart = second.addBehaviour<RightPart>();
+  settle();
+  std::vector<RightPart*> found;
+  auto foundNow = [&](bool includeInactive = false) {
+    world.findBehaviours(found, includeInactive);
+    return found;
+  };
+  ASSERT_EQ(foundNow(), (std::vector<RightPart*>{&secondPart}));
+
+  RightPart& firstPart = first.addBehaviour<RightPart>();  // on an object in the scene: found at once
+  RightPart& firstAgain = first.addBehaviour<RightPart>();
+  EXPECT_EQ(foundNow(), (std::vector<RightPart*>{&firstPart, &firstAgain, &secondPart})) << "objects in creation order";
+  EXPECT_EQ(world.findBehaviour<RightPart>(), &firstPart);
+
+  GameObject& later = make("Later", &first);
+  RightPart& laterPart = later.addBehaviour<RightPart>();
+  EXPECT_EQ(foundNow().size(), 3u) << "a new object joins at the end of the frame";
+  step();
+  second.setParent(&later);  // the hierarchy plays no part in the order
+  EXPECT_EQ(foundNow(), (std::vector<RightPart*>{&firstPart, &firstAgain, &secondPart, &laterPart}));
+
+  first.setActive(false);  // and so everything below it
+  EXPECT_TRUE(foundNow().empty());
+  EXPECT_EQ(world.findBehaviour<RightPart>(), nullptr);
+  EXPECT_EQ(foundNow(true).size(), 4u);
+  first.setActive(true);
+  world.destroy(later);  // and second below it
+  EXPECT_EQ(foundNow(true), (std::vector<RightPart*>{&firstPart, &firstAgain})) << "marked for destruction: not found";
+  EXPECT_EQ(world.findBehaviour<RightPart>(), &firstPart);
+  step();
+  EXPECT_EQ(foundNow(true), (std::vector<RightPart*>{&firstPart, &firstAgain}));
+  std::vector<LeftPart*> none;
+  world.findBehaviours(none, true);
+  EXPECT_TRUE(none.empty());
+}
+
 TEST_F(ObjectsTest, TemplateCopyIsNamedAsACloneUnderItsParent) {
   world.registerTemplate("ConfirmScreen", [](GameObject& root) {
     root.world().createObject("Yes", &root);

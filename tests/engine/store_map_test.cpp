@@ -134,4 +134,54 @@ TEST(StoreMap, MergingKeepsOlderKeysAndLetsNewerValuesWin) {
   EXPECT_EQ(older.getFloat("added", 0.0f), 3.0f);
 }
 
+// The map grows as keys are written; every key written stays found with its value, keys never
+// written stay absent, and the entries come in the order their keys were first written.
+TEST(StoreMap, EveryKeyStaysFoundAsTheMapGrows) {
+  engine::StoreMap map;
+  std::vector<std::string> written;
+  auto keyOf = [](int i) { return i % 2 == 0 ? "Key_" + std::to_string(i) : "AVeryLongKeyThatLivesOffTheEntry_" + std::to_string(i); };
+  for (int i = 0; i < 700; ++i) {
+    const std::string key = keyOf(i);
+    ASSERT_TRUE(map.setInt(key, i)) << key;
+    written.push_back(key);
+    if (i % 97 == 0) {
+      for (int j = 0; j <= i; ++j) ASSERT_EQ(map.getInt(keyOf(j), -1), j) << "after " << i << " keys";
+    }
+  }
+  EXPECT_EQ(map.size(), written.size());
+  for (const char* absent : {"Key_700", "Key_-1", "Key_", "", "Key_1", "AVeryLongKeyThatLivesOffTheEntry_2"}) {
+    EXPECT_FALSE(map.contains(absent)) << absent;
+  }
+  EXPECT_FALSE(map.setInt(keyOf(5), 5)) << "the same value again changes nothing";
+  EXPECT_TRUE(map.setString(keyOf(5), "five"));
+  EXPECT_TRUE(map.stringEquals(keyOf(5), "five"));
+  std::vector<std::string> order;
+  for (const auto& [key, value] : map) order.push_back(key);
+  EXPECT_EQ(order, written) << "rewriting a key keeps its place";
+
+  engine::StoreMap copy = map;
+  copy.setInt(keyOf(6), -6);
+  copy.setInt("Key_new", 1);
+  EXPECT_EQ(map.getInt(keyOf(6), 0), 6) << "a copy is a map of its own";
+  EXPECT_FALSE(map.contains("Key_new"));
+  EXPECT_EQ(copy.getInt(keyOf(6), 0), -6);
+  engine::StoreMap fresh;
+  fresh.mergeNewer(std::move(copy));
+  EXPECT_EQ(fresh.size(), 701u) << "merged into an empty map, the newer map is taken whole";
+  EXPECT_EQ(fresh.getInt(keyOf(699), 0), 699);
+  EXPECT_TRUE(copy.empty());
+
+  engine::StoreMap newer;
+  for (int i = 600; i < 900; ++i) newer.setFloat(keyOf(i), static_cast<float>(i) + 0.5f);
+  map.mergeNewer(std::move(newer));
+  EXPECT_EQ(map.size(), 900u);
+  EXPECT_EQ(map.getInt(keyOf(599), -1), 599);
+  EXPECT_EQ(map.getFloat(keyOf(600), 0.0f), 600.5f);
+  EXPECT_EQ(map.getInt(keyOf(600), -1), -1) << "the newer value, of its own type, won";
+  EXPECT_EQ(map.getFloat(keyOf(899), 0.0f), 899.5f);
+  EXPECT_TRUE(newer.empty());
+  newer.setInt("again", 1);
+  EXPECT_EQ(newer.getInt("again", 0), 1) << "a map merged away can be filled again";
+}
+
 }  // namespace

@@ -196,6 +196,33 @@ TEST_F(TweenTest, CancelEndsWithoutTheCallback) {
   EXPECT_EQ(completions, 1);
 }
 
+// Scenes ask every frame whether a tween of theirs still runs; the answer is right for every
+// tween however many others start, end or are cancelled around it.
+TEST_F(TweenTest, EachTweenAnswersForItselfAmongMany) {
+  std::vector<GameObject*> stars;
+  for (int i = 0; i < 8; ++i) stars.push_back(&make("Star" + std::to_string(i)));
+  settle();
+  std::vector<engine::TweenId> ids;
+  for (int i = 0; i < 8; ++i) {
+    ids.push_back(tweens.scale(*stars[static_cast<std::size_t>(i)], {2.0f, 2.0f, 1.0f}, 0.1f * static_cast<float>(i + 1)));
+  }
+  tweens.cancel(ids[2]);
+  tweens.cancel(ids[5]);
+  world.step(0.25f);  // the first two reach their ends
+  const std::vector<bool> running = {false, false, false, true, true, false, true, true};
+  for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(tweens.isRunning(ids[i]), running[i]) << i;
+  EXPECT_FALSE(tweens.isRunning(0));
+  EXPECT_FALSE(tweens.isRunning(ids.back() + 1));
+  const engine::TweenId again = tweens.scale(*stars[3], {3.0f, 3.0f, 1.0f}, 1.0f);  // replaces the running one
+  EXPECT_FALSE(tweens.isRunning(ids[3]));
+  EXPECT_TRUE(tweens.isRunning(again));
+  tweens.cancel(ids[6]);
+  world.step(0.1f);
+  EXPECT_FALSE(tweens.isRunning(ids[6]));
+  EXPECT_TRUE(tweens.isRunning(ids[7]));
+  EXPECT_TRUE(tweens.isRunning(again));
+}
+
 TEST_F(TweenTest, CallbacksMayStartAndCancelTweens) {
   GameObject& other = make("Other");
   settle();

@@ -195,6 +195,80 @@ TEST_F(UiTest, SwitchingACanvasOffHidesTheCanvasesInsideIt) {
   EXPECT_EQ(hitName({1360.0f, 540.0f}), "none");
 }
 
+// The hit test walks each canvas from its topmost element down: a later sibling lies over
+// everything below an earlier one, however deep.
+TEST_F(UiTest, HitTestFindsTheLastElementInDrawingOrderAtAnyDepth) {
+  GameObject& root = canvas("Canvas");
+  GameObject& board = element("Board", root, {-200.0f, 0.0f, 0.0f}, {600.0f, 600.0f});
+  GameObject& card = element("Card", board, {0.0f, 0.0f, 0.0f}, {400.0f, 400.0f});
+  element("Corner", card, {150.0f, 150.0f, 0.0f}, {100.0f, 100.0f});
+  element("Cover", root, {200.0f, 0.0f, 0.0f}, {600.0f, 600.0f});
+  settle();
+  struct Case {
+    Vec2 screen;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{500.0f, 540.0f}, "Board"},   // only the board reaches out this far
+      {{740.0f, 540.0f}, "Card"},    // the card lies on the board
+      {{910.0f, 690.0f}, "Cover"},   // the cover, added after the board, lies on the card's corner
+      {{860.0f, 740.0f}, "Cover"},
+      {{1400.0f, 540.0f}, "Cover"},
+      {{1500.0f, 540.0f}, "none"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hitName(c.screen), c.expected) << c.screen.x << "," << c.screen.y;
+  board.transform().setLocalPosition({-300.0f, 0.0f, 0.0f});  // rectangles follow their transforms at once
+  EXPECT_EQ(hitName({640.0f, 540.0f}), "Card");
+}
+
+// The world keeps its canvases as it keeps its colliders: the hit test and the draw list see a
+// canvas from when its object joins (or, on an object already in the scene, at once) until it goes.
+TEST_F(UiTest, CanvasesCountFromWhenTheyJoinUntilTheyGo) {
+  GameObject& back = canvas("Back", 0);
+  element("BackImage", back, {}, {1920.0f, 1080.0f});
+  settle();
+  ASSERT_EQ(hitName({960.0f, 540.0f}), "BackImage");
+
+  GameObject& front = make("Front");
+  front.addBehaviour<Canvas>(2);
+  element("FrontImage", front, {}, {200.0f, 200.0f});
+  EXPECT_EQ(hitName({960.0f, 540.0f}), "BackImage") << "a canvas created during play joins at the end of the frame";
+  step();
+  EXPECT_EQ(hitName({960.0f, 540.0f}), "FrontImage");
+
+  GameObject& late = make("Late");
+  element("LateImage", late, {}, {200.0f, 200.0f});
+  settle();
+  EXPECT_EQ(hitName({960.0f, 540.0f}), "FrontImage") << "an image under no canvas takes no clicks";
+  late.addBehaviour<Canvas>(3);
+  EXPECT_EQ(hitName({960.0f, 540.0f}), "LateImage") << "a canvas attached to an object in the scene counts at once";
+  EXPECT_EQ(world.canvases().size(), 3u);
+
+  late.setParent(&back);  // a canvas inside a canvas is a canvas of its own, of its own order
+  EXPECT_EQ(hitName({960.0f, 540.0f}), "LateImage");
+  back.getBehaviour<Canvas>()->setEnabled(false);
+  EXPECT_EQ(hitName({960.0f, 540.0f}), "FrontImage") << "and it is hidden with the canvas it lies in";
+  back.getBehaviour<Canvas>()->setEnabled(true);
+
+  world.destroy(late);
+  step();
+  EXPECT_EQ(hitName({960.0f, 540.0f}), "FrontImage");
+  front.setActive(false);
+  EXPECT_EQ(hitName({960.0f, 540.0f}), "BackImage");
+  front.setActive(true);
+  world.destroy(front);
+  step();
+  EXPECT_EQ(hitName({960.0f, 540.0f}), "BackImage");
+  EXPECT_EQ(world.canvases().size(), 1u);
+
+  // A second canvas on one object changes nothing: the object's first canvas is its canvas.
+  back.addBehaviour<Canvas>(9);
+  std::vector<engine::UiDrawItem> items;
+  engine::collectUiDrawList(world, items);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items.front().canvasSortingOrder, 0);
+}
+
 TEST_F(UiTest, ButtonClickRunsListenersThatCarryTheirArguments) {
   GameObject& root = canvas("Canvas");
   Button& button = element("Level", root, {}).addBehaviour<Button>();

@@ -102,8 +102,10 @@ std::unique_ptr<Loaded> load() {
   auto loaded = std::make_unique<Loaded>();
   const std::array<std::string, kLibraryCount> names = libraryNames();
   for (std::size_t i = 0; i < kLibraryCount; ++i) {
-    // Local: FFmpeg's symbols (and those of the codecs it brings) stay out of the game's own lookups.
-    loaded->libraries[i] = Library(dlopen(names[i].c_str(), RTLD_NOW | RTLD_LOCAL));
+    // Local: FFmpeg's symbols (and those of the codecs it brings) stay out of the game's own
+    // lookups. Never unloaded: some of the codec libraries keep what they set up at load in their
+    // own globals until the process ends.
+    loaded->libraries[i] = Library(dlopen(names[i].c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
     if (!loaded->libraries[i]) {
       const char* why = dlerror();
       engine::debugLog(fmt::format("video: {} cannot be loaded ({}); the game plays without video", names[i],

@@ -24,7 +24,7 @@ std::size_t pictureBytesOf(const VideoFrame& frame) {
 
 }  // namespace
 
-MediaFiles::MediaFiles(AssetFolder assets, const MixerDevice& device) : assets_(std::move(assets)), device_(device) {}
+MediaFiles::MediaFiles(AssetFolder assets, MixerDevice& device) : assets_(std::move(assets)), device_(device) {}
 
 MediaFiles::~MediaFiles() = default;
 
@@ -34,7 +34,7 @@ MediaFiles::Sound& MediaFiles::loadSound(std::string_view name) {
   const auto file = assets_.find(name, {".ogg", ".wav"});
   if (!file) {
     engine::debugLog("sound \"" + std::string(name) + "\" has no file among the assets; it plays as silence");
-  } else if (!device_.open()) {
+  } else if (!device_.ready()) {
     engine::debugLog("sound \"" + std::string(name) + "\" cannot be decoded without the mixer; it plays as silence");
   } else {
     sound.chunk.reset(Mix_LoadWAV(file->string().c_str()));

@@ -27,7 +27,7 @@ namespace platform {
 class MediaFiles final : public VideoFrameSource {
 public:
   // `device` must be open for sound clips to be read; it outlives this.
-  MediaFiles(AssetFolder assets, const MixerDevice& device);
+  MediaFiles(AssetFolder assets, MixerDevice& device);
   ~MediaFiles() override;
 
   // The clip of a file with the file's length; a missing or unreadable file gives a clip of
@@ -70,7 +70,7 @@ private:
   Video& loadVideo(std::string_view name);
 
   AssetFolder assets_;
-  const MixerDevice& device_;
+  MixerDevice& device_;
   ByName<Sound> sounds_;
   ByName<Video> videos_;
 };

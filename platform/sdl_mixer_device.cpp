@@ -24,9 +24,13 @@ MixerDevice::MixerDevice(Output output) {
     audible_ = openWith(nullptr);
     if (!audible_) engine::debugLog(std::string("sound: no sound device (") + SDL_GetError() + "); the game plays silently");
   }
-  if (!audible_ && !openWith("dummy")) {
-    engine::debugLog(std::string("sound: clips cannot be decoded: ") + Mix_GetError());
-  }
+}
+
+bool MixerDevice::ready() {
+  if (open_ || triedSilent_) return open_;
+  triedSilent_ = true;
+  if (!openWith("dummy")) engine::debugLog(std::string("sound: clips cannot be decoded: ") + Mix_GetError());
+  return open_;
 }
 
 bool MixerDevice::openWith(const char* driver) {

@@ -5,8 +5,10 @@ namespace platform {
 // Opens SDL_mixer. Every clip is decoded to the one format the device is opened with, so a clip's
 // length is the same with speakers or without.
 //
-// With speakers it opens the system's sound device; silent (headless, muted) or when no sound
-// device can be opened, SDL's dummy device, which plays nothing but lets clips be decoded.
+// With speakers it opens the system's sound device at once; silent (headless, muted) or when no
+// sound device can be opened, SDL's dummy device, which plays nothing but lets clips be decoded,
+// and only when the first clip is decoded: a headless run of the game decodes none, and opening
+// and closing the device costs it milliseconds at both ends.
 class MixerDevice {
 public:
   static constexpr int kRate = 48000;
@@ -20,8 +22,8 @@ public:
   MixerDevice(const MixerDevice&) = delete;
   MixerDevice& operator=(const MixerDevice&) = delete;
 
-  // Clips can be decoded.
-  [[nodiscard]] bool open() const { return open_; }
+  // Clips can be decoded; opens the silent device the first time it is asked.
+  [[nodiscard]] bool ready();
   // Sound reaches the speakers.
   [[nodiscard]] bool audible() const { return audible_; }
 
@@ -35,6 +37,7 @@ private:
 
   bool open_ = false;
   bool audible_ = false;
+  bool triedSilent_ = false;
 };
 
 }  // namespace platform

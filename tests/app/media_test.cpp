@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(MediaTest, ClipsTakeTheirLengthFromTheirFiles) {
-  ASSERT_TRUE(mixer.open());
+  ASSERT_TRUE(mixer.ready());
   EXPECT_NEAR(media.audioClip("test/beep")->length, 0.25f, 0.001f);
   EXPECT_NEAR(media.videoClip("test/pattern")->length, 2.0f, 0.01f);
   EXPECT_EQ(media.audioClip("test/beep"), media.audioClip("test/beep")) << "one clip per name";

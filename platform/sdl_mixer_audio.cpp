@@ -1,6 +1,7 @@
 #include "platform/sdl_mixer_audio.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/video.hpp"
@@ -25,6 +26,7 @@ engine::AudioSourceId videoSoundId(const engine::VideoPlayer& player) {
 }  // namespace
 
 MixerAudio::MixerAudio(MediaFiles& media) : media_(media) {
+  assert(Mix_QuerySpec(nullptr, nullptr, nullptr) != 0 && "sound plays only through an open mixer");
   voices_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)));
 }
 

@@ -98,6 +98,8 @@ TEST_F(MediaTest, TheDecoderShowsThePictureOfEachMomentAndRewinds) {
 
 class MixerTest : public MediaTest {
 protected:
+  // Sound plays through an open mixer; the silent one opens when first asked.
+  bool mixerReady = mixer.ready();
   platform::MixerAudio audio{media};
   engine::World audible{engine::WorldServices{&store, &device, &audio, kSeed}};
 

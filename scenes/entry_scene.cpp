@@ -19,6 +19,8 @@ namespace {
 
 // The music's own level; the ducking brings it back here once nothing else sounds.
 constexpr float kMusicVolume = 0.6f;
+// The splash's sky, #9ad8ff.
+constexpr engine::Color kSplashSky{154.0f / 255.0f, 216.0f / 255.0f, 1.0f, 1.0f};
 
 void buildMusic(engine::World& world) {
   engine::GameObject& music = makeObject(world, std::string(names::Music));
@@ -64,6 +66,9 @@ void addMusicDucking(engine::World& world, engine::GameObject& parent) {
 // itself, the music, the back-key guard and the quit confirmation into the run.
 void buildEntryScene(engine::World& world) {
   engine::GameObject& canvas = buildSceneBasics(world, "EntryCanvas");
+  // The splash's sky is a plain fill: the first frame of the game must not wait for the
+  // rasteriser to paint a full-screen rectangle.
+  makeImage(canvas, "Sky", {}, {}, {1920.0f, 1080.0f}, false, kSplashSky);
   makeImage(canvas, "Splash", backdropSprite(Backdrop::Entry), {}, {1920.0f, 1080.0f}, false);
   registerConfirmScreen(world);
   buildMusic(world);

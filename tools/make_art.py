@@ -349,7 +349,9 @@ def backgrounds():
                      for x, y in ((300, 200), (1000, 140), (1600, 240)))
     sky = '<rect width="1920" height="1080" fill="#9ad8ff"/>'
     sun = '<circle cx="1700" cy="160" r="90" fill="#ffe14d"/>'
-    write("backgrounds", "entry", 1920, 1080, sky + sun + clouds + hills)
+    # The splash is the first picture the game draws: its sky is the scene's colour fill behind it,
+    # since a full-screen rectangle costs the rasteriser more than everything else in it.
+    write("backgrounds", "entry", 1920, 1080, sun + clouds + hills)
     write("backgrounds", "selection", 1920, 1080, '<rect width="1920" height="1080" fill="#ffe9a8"/>'
           + "".join(star(x, y, 30, "#fff6d6") for x, y in ((200, 150), (600, 90), (1300, 120), (1750, 300), (900, 260)))
           + '<path d="M0 760 Q960 640 1920 760 L1920 1080 L0 1080 Z" fill="#ffc46b"/>')

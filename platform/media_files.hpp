@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio.hpp"
 #include "engine/video.hpp"
 #include "platform/asset_folder.hpp"
+#include "platform/by_name.hpp"
 #include "platform/ffmpeg_video_decoder.hpp"
 #include "platform/sdl_handles.hpp"
 #include "platform/sdl_mixer_device.hpp"
@@ -46,13 +46,6 @@ public:
   [[nodiscard]] std::size_t decodedVideoPictureBytes() const;
 
 private:
-  struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  template <class T>
-  using ByName = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
-
   struct Sound {
     engine::AudioClipRef clip;
     sdl::Chunk chunk;

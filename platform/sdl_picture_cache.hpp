@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/asset_folder.hpp"
+#include "platform/by_name.hpp"
 #include "platform/sdl_handles.hpp"
 
 namespace platform {
@@ -60,13 +60,6 @@ public:
   [[nodiscard]] static int rasterSize(float pixels);
 
 private:
-  struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  template <class T>
-  using ByName = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
-
   struct Raster {
     int keyWidth = 0;  // the rounded size (an SVG), the font size (a text)
     int keyHeight = 0; // the rounded size (an SVG), the wrap width (a text)

@@ -294,6 +294,16 @@ engine::Vec2 MonkeyPlayer::pickTarget() {
 
 // ---- The events ----
 
+// A press and a release of the mouse at one place, a frame apart.
+void MonkeyPlayer::clickAt(engine::Vec2 at) {
+  queueMove(at);
+  queueDown(at);
+  step();
+  queueMove(at);
+  queueUp(at);
+  step();
+}
+
 void MonkeyPlayer::tapSomething() {
   const engine::Vec2 at = pickTarget();
   const bool finger = chance(0.3);
@@ -304,12 +314,7 @@ void MonkeyPlayer::tapSomething() {
     step();
     return;
   }
-  queueMove(at);
-  queueDown(at);
-  step();
-  queueMove(at);
-  queueUp(at);
-  step();
+  clickAt(at);
 }
 
 void MonkeyPlayer::dragSomething() {
@@ -397,12 +402,7 @@ void MonkeyPlayer::yesOrNo() {
   }
   const engine::Rect rect = image->screenRect();
   const engine::Vec2 at = onScreen({rect.x + rect.width / 2, rect.y + rect.height / 2});
-  queueMove(at);
-  queueDown(at);
-  step();
-  queueMove(at);
-  queueUp(at);
-  step();
+  clickAt(at);
 }
 
 void MonkeyPlayer::idle() {

@@ -118,6 +118,7 @@ private:
   void queueUp(engine::Vec2 at);
   void queueTouch(int finger, engine::TouchPhase phase, engine::Vec2 at);
   void queueBack();
+  void clickAt(engine::Vec2 at);
 
   void sendOneEvent();
   void tapSomething();

@@ -63,6 +63,7 @@ std::vector<Valued> valuedOptions() {
       {"--script", path(&Options::script)},
       {"--record", path(&Options::record)},
       {"--assets", path(&Options::assets)},
+      {"--picture-cache", path(&Options::pictureCache)},
       {"--shots",
        [](Options& options, std::string_view value) -> std::string {
          if (value.empty()) return "needs a folder";
@@ -160,6 +161,9 @@ std::string usage() {
          "  --fullscreen       start in full screen (F11 switches)\n"
          "  --size WxH         the window's size (default 1280x720)\n"
          "  --assets DIR       where the art, sound and video are (default: the game's assets folder)\n"
+         "  --picture-cache DIR  where the pictures' rasters are kept between runs, so that later starts\n"
+         "                     copy them instead of drawing them again (default: in a window,\n"
+         "                     $XDG_CACHE_HOME/tweeko/pictures; --headless keeps none unless given one)\n"
          "  --frames N         with --headless and no script: run N frames, then stop (default 600)\n"
          "  --demo             the frontend's small test scene instead of the game\n"
          "  --report-startup   print a line once the first frame is presented (headless: drawn off\n"

@@ -28,6 +28,7 @@ struct Options {
   std::filesystem::path shots = ".";
   std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> assets;
+  std::optional<std::filesystem::path> pictureCache;  // where pictures' rasters are kept between runs
   std::optional<std::uint64_t> seed;
   std::optional<int> frames;  // a headless run without a script
 };

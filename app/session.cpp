@@ -59,6 +59,9 @@ Session::Session(const Options& options, const std::filesystem::path& assets, co
     }
   }
   openSound(options, assets);
+  std::optional<std::filesystem::path> rasterFolder = options.pictureCache;
+  if (!rasterFolder && !headless_) rasterFolder = platform::resolveRasterFolder(environmentVariable);
+  rasters_ = std::make_unique<platform::RasterCache>(std::move(rasterFolder));
   device_ = std::make_unique<platform::SdlDevice>(
       headless_ ? platform::SdlDevice::Mode::Headless : platform::SdlDevice::Mode::Window, *store_);
   seed_ = seedFor(options);
@@ -67,7 +70,8 @@ Session::Session(const Options& options, const std::filesystem::path& assets, co
   world_->setBuildList(scenes ? scenes(*media_) : demoBuildList(*media_));
   world_->loadScene(0);
   if (window_) {
-    windowPictures_ = std::make_unique<platform::PictureCache>(window_->renderer(), platform::AssetFolder(assets), kFontFile);
+    windowPictures_ = std::make_unique<platform::PictureCache>(window_->renderer(), platform::AssetFolder(assets), kFontFile,
+                                                                rasters_.get());
     windowRenderer_ = std::make_unique<platform::SceneRenderer>(window_->renderer(), *windowPictures_, media_.get());
   }
   if (options.record) {
@@ -198,7 +202,8 @@ const platform::OffscreenTarget& Session::drawOffscreen() {
     offscreen_ = std::make_unique<platform::OffscreenTarget>();
     if (offscreen_->ready()) {
       offscreenPictures_ =
-          std::make_unique<platform::PictureCache>(offscreen_->renderer(), platform::AssetFolder(assets_), kFontFile);
+          std::make_unique<platform::PictureCache>(offscreen_->renderer(), platform::AssetFolder(assets_), kFontFile,
+                                                  rasters_.get());
       offscreenRenderer_ = std::make_unique<platform::SceneRenderer>(offscreen_->renderer(), *offscreenPictures_, media_.get());
     }
   }

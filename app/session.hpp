@@ -19,6 +19,7 @@
 #include "platform/sdl_mixer_audio.hpp"
 #include "platform/sdl_mixer_device.hpp"
 #include "platform/sdl_offscreen.hpp"
+#include "platform/raster_cache.hpp"
 #include "platform/sdl_picture_cache.hpp"
 #include "platform/sdl_scene_renderer.hpp"
 #include "platform/sdl_window.hpp"
@@ -117,6 +118,7 @@ private:
   std::unique_ptr<engine::World> world_;
 
   std::filesystem::path assets_;
+  std::unique_ptr<platform::RasterCache> rasters_;  // before the picture caches, which use it
   std::unique_ptr<platform::OffscreenTarget> offscreen_;
   std::unique_ptr<platform::PictureCache> offscreenPictures_;
   std::unique_ptr<platform::SceneRenderer> offscreenRenderer_;

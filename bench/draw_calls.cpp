@@ -29,9 +29,17 @@ const Clear realClear = next<Clear>("SDL_RenderClear");
 const Fill realFill = next<Fill>("SDL_RenderFillRectF");
 const Copy realCopy = next<Copy>("SDL_RenderCopyF");
 const CopyTurned realCopyTurned = next<CopyTurned>("SDL_RenderCopyExF");
-const LoadFile realLoadFile = next<LoadFile>("IMG_Load");
-const LoadSvg realLoadSvg = next<LoadSvg>("IMG_LoadSizedSVG_RW");
-const RenderText realRenderText = next<RenderText>("TTF_RenderUTF8_Blended_Wrapped");
+// SDL_image and SDL_ttf are loaded by the game the first time it needs them, which is before it
+// first calls into them (it finds these stand-ins then, as the program exports them): their own
+// functions are looked up on the first call.
+template <class Function>
+Function nextOnFirstCall(const char* name, Function& found) {
+  if (!found) found = next<Function>(name);
+  return found;
+}
+LoadFile realLoadFile = nullptr;
+LoadSvg realLoadSvg = nullptr;
+RenderText realRenderText = nullptr;
 
 DrawCall drawState(SDL_Renderer* renderer, DrawCall::Kind kind) {
   DrawCall call;
@@ -126,17 +134,17 @@ int SDL_RenderCopyExF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Re
 
 SDL_Surface* IMG_Load(const char* file) {
   ++bench::work.bitmapLoads;
-  return bench::realLoadFile(file);
+  return bench::nextOnFirstCall("IMG_Load", bench::realLoadFile)(file);
 }
 
 SDL_Surface* IMG_LoadSizedSVG_RW(SDL_RWops* source, int width, int height) {
   ++bench::work.svgRasterisations;
-  return bench::realLoadSvg(source, width, height);
+  return bench::nextOnFirstCall("IMG_LoadSizedSVG_RW", bench::realLoadSvg)(source, width, height);
 }
 
 SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* text, SDL_Color colour, Uint32 wrapLength) {
   ++bench::work.textRenders;
-  return bench::realRenderText(font, text, colour, wrapLength);
+  return bench::nextOnFirstCall("TTF_RenderUTF8_Blended_Wrapped", bench::realRenderText)(font, text, colour, wrapLength);
 }
 
 }  // extern "C"

@@ -92,6 +92,7 @@ void bareCopies(benchmark::State& state, const BenchScene& scene) {
 struct DrawnRun {
   std::uint64_t drawnFrames = 0;
   PictureWork work;
+  std::uint64_t svgsBeforeCounting = 0;  // none would mean the counter does not see the game's calls
   std::uint64_t allocations = 0;
 };
 
@@ -112,6 +113,7 @@ DrawnRun drawSettled(const BenchScene& scene, std::uint64_t drawEvery) {
   };
   playDrawing(scene.periodFrames);
   const PictureWork before = pictureWorkSoFar();
+  run.svgsBeforeCounting = before.svgRasterisations;
   {
     const AllocationScope allocations;
     playDrawing(scene.periodFrames);
@@ -146,7 +148,7 @@ CountResult picturesOfSettledFrames(SettledDrawing& drawing) {
                      "in " + withSeparators(run.drawnFrames) + " drawn frames",
                      "SVGs " + withSeparators(work.svgRasterisations) + ", bitmaps " + withSeparators(work.bitmapLoads) +
                          ", texts " + withSeparators(work.textRenders)};
-  result.trustworthy = run.drawnFrames > 0;
+  result.trustworthy = run.drawnFrames > 0 && run.svgsBeforeCounting > 0;
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/log.hpp"
+#include "platform/shared_library.hpp"
 
 namespace platform {
 namespace {
@@ -29,33 +30,16 @@ std::array<std::string, kLibraryCount> libraryNames() {
           fmt::format("libavformat.so.{}", LIBAVFORMAT_VERSION_MAJOR)};
 }
 
-class Binder {
-public:
-  explicit Binder(void* library) : library_(library) {}
-
-  template <class Function>
-  Binder& bind(const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library_, name));
-    if (!function && missing_.empty()) missing_ = name;
-    return *this;
-  }
-  [[nodiscard]] const std::string& missing() const { return missing_; }
-
-private:
-  void* library_;
-  std::string missing_;
-};
-
 // The first function missing from the libraries, or empty when the table is whole.
 std::string bindAll(const std::array<Library, kLibraryCount>& libraries, FfmpegLibrary& api) {
-  Binder format(libraries[AvFormat].get());
+  SymbolBinder format(libraries[AvFormat].get());
   format.bind("avformat_open_input", api.avformat_open_input)
       .bind("avformat_find_stream_info", api.avformat_find_stream_info)
       .bind("avformat_close_input", api.avformat_close_input)
       .bind("av_find_best_stream", api.av_find_best_stream)
       .bind("av_read_frame", api.av_read_frame)
       .bind("av_seek_frame", api.av_seek_frame);
-  Binder codec(libraries[AvCodec].get());
+  SymbolBinder codec(libraries[AvCodec].get());
   codec.bind("avcodec_find_decoder", api.avcodec_find_decoder)
       .bind("avcodec_alloc_context3", api.avcodec_alloc_context3)
       .bind("avcodec_parameters_to_context", api.avcodec_parameters_to_context)
@@ -67,7 +51,7 @@ std::string bindAll(const std::array<Library, kLibraryCount>& libraries, FfmpegL
       .bind("av_packet_alloc", api.av_packet_alloc)
       .bind("av_packet_free", api.av_packet_free)
       .bind("av_packet_unref", api.av_packet_unref);
-  Binder util(libraries[AvUtil].get());
+  SymbolBinder util(libraries[AvUtil].get());
   util.bind("av_strerror", api.av_strerror)
       .bind("av_frame_alloc", api.av_frame_alloc)
       .bind("av_frame_free", api.av_frame_free)
@@ -76,17 +60,17 @@ std::string bindAll(const std::array<Library, kLibraryCount>& libraries, FfmpegL
       .bind("av_image_get_buffer_size", api.av_image_get_buffer_size)
       .bind("av_image_fill_arrays", api.av_image_fill_arrays)
       .bind("av_channel_layout_default", api.av_channel_layout_default);
-  Binder resample(libraries[SwResample].get());
+  SymbolBinder resample(libraries[SwResample].get());
   resample.bind("swr_alloc_set_opts2", api.swr_alloc_set_opts2)
       .bind("swr_init", api.swr_init)
       .bind("swr_free", api.swr_free)
       .bind("swr_get_out_samples", api.swr_get_out_samples)
       .bind("swr_convert", api.swr_convert);
-  Binder scale(libraries[SwScale].get());
+  SymbolBinder scale(libraries[SwScale].get());
   scale.bind("sws_getCachedContext", api.sws_getCachedContext)
       .bind("sws_scale", api.sws_scale)
       .bind("sws_freeContext", api.sws_freeContext);
-  for (const Binder* binder : {&format, &codec, &util, &resample, &scale}) {
+  for (const SymbolBinder* binder : {&format, &codec, &util, &resample, &scale}) {
     if (!binder->missing().empty()) return binder->missing();
   }
   return {};

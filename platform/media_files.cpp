@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/log.hpp"
+#include "platform/sdl_extras.hpp"
 
 namespace platform {
 namespace {
@@ -37,9 +38,9 @@ MediaFiles::Sound& MediaFiles::loadSound(std::string_view name) {
   } else if (!device_.ready()) {
     engine::debugLog("sound \"" + std::string(name) + "\" cannot be decoded without the mixer; it plays as silence");
   } else {
-    sound.chunk.reset(Mix_LoadWAV(file->string().c_str()));
+    sound.chunk.reset(sdlMixer()->Mix_LoadWAV(file->string().c_str()));  // the device is open: loaded
     if (!sound.chunk) {
-      engine::debugLog("sound \"" + std::string(name) + "\" cannot be read (" + Mix_GetError() + "); it plays as silence");
+      engine::debugLog("sound \"" + std::string(name) + "\" cannot be read (" + SDL_GetError() + "); it plays as silence");
     }
   }
   const double seconds = sound.chunk ? MixerDevice::secondsOf(sound.chunk->alen) : 0.0;

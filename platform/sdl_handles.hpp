@@ -1,8 +1,8 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-#include <SDL_ttf.h>
+
+#include "platform/sdl_extras.hpp"
 
 #include <memory>
 
@@ -14,8 +14,9 @@ struct Free {
   void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
   void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-  void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+  // A font or a chunk exists only once its library has been loaded.
+  void operator()(TTF_Font* font) const { sdlTtf()->TTF_CloseFont(font); }
+  void operator()(Mix_Chunk* chunk) const { sdlMixer()->Mix_FreeChunk(chunk); }
 };
 
 using Surface = std::unique_ptr<SDL_Surface, Free>;

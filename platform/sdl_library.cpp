@@ -1,8 +1,8 @@
 #include "platform/sdl_library.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
+
+#include "platform/sdl_extras.hpp"
 
 namespace platform {
 namespace {
@@ -10,8 +10,10 @@ namespace {
 struct SdlUntilExit {
   SdlUntilExit() { SDL_SetMainReady(); }
   ~SdlUntilExit() {
-    while (TTF_WasInit() > 0) TTF_Quit();
-    IMG_Quit();
+    if (const SdlTtfLibrary* ttf = sdlTtfIfLoaded()) {
+      while (ttf->TTF_WasInit() > 0) ttf->TTF_Quit();
+    }
+    if (const SdlImageLibrary* image = sdlImageIfLoaded()) image->IMG_Quit();
     SDL_Quit();
   }
   SdlUntilExit(const SdlUntilExit&) = delete;

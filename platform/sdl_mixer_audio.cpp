@@ -23,14 +23,21 @@ engine::AudioSourceId videoSoundId(const engine::VideoPlayer& player) {
   return kVideoSoundBit | (static_cast<engine::AudioSourceId>(id.generation) << 32U) | id.index;
 }
 
-}  // namespace
-
-MixerAudio::MixerAudio(MediaFiles& media) : media_(media) {
-  assert(Mix_QuerySpec(nullptr, nullptr, nullptr) != 0 && "sound plays only through an open mixer");
-  voices_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)));
+// Sound plays only through an open mixer, whose library is loaded by then.
+const SdlMixerLibrary& openMixer() {
+  const SdlMixerLibrary* mixer = sdlMixer();
+  assert(mixer && "sound plays only through an open mixer");
+  return *mixer;
 }
 
-MixerAudio::~MixerAudio() { Mix_HaltChannel(-1); }
+}  // namespace
+
+MixerAudio::MixerAudio(MediaFiles& media) : media_(media), mix_(openMixer()) {
+  assert(mix_.Mix_QuerySpec(nullptr, nullptr, nullptr) != 0 && "sound plays only through an open mixer");
+  voices_.resize(static_cast<std::size_t>(mix_.Mix_AllocateChannels(kFirstChannels)));
+}
+
+MixerAudio::~MixerAudio() { mix_.Mix_HaltChannel(-1); }
 
 MixerAudio::Voice* MixerAudio::voiceOf(engine::AudioSourceId source) {
   for (Voice& voice : voices_) {
@@ -42,14 +49,14 @@ MixerAudio::Voice* MixerAudio::voiceOf(engine::AudioSourceId source) {
 int MixerAudio::channelFor(engine::AudioSourceId source) {
   if (Voice* voice = voiceOf(source)) {
     const auto channel = static_cast<int>(voice - voices_.data());
-    Mix_HaltChannel(channel);
+    mix_.Mix_HaltChannel(channel);
     voice->own.reset();
     return channel;
   }
   auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& voice) { return !voice.used; });
   if (free == voices_.end()) {
     const std::size_t had = voices_.size();
-    voices_.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(had * 2))));
+    voices_.resize(static_cast<std::size_t>(mix_.Mix_AllocateChannels(static_cast<int>(had * 2))));
     free = voices_.begin() + static_cast<std::ptrdiff_t>(had);
   }
   free->used = true;
@@ -61,8 +68,8 @@ void MixerAudio::play(int channel, Mix_Chunk* chunk, float volume, bool loop) {
   Voice& voice = voices_[static_cast<std::size_t>(channel)];
   voice.chunk = chunk;
   voice.loop = loop;
-  Mix_Volume(channel, mixerVolume(volume));
-  if (chunk) Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+  mix_.Mix_Volume(channel, mixerVolume(volume));
+  if (chunk) mix_.Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
 }
 
 void MixerAudio::start(engine::AudioSourceId source, const engine::AudioClip& clip, float volume, bool loop) {
@@ -73,12 +80,12 @@ void MixerAudio::start(engine::AudioSourceId source, const engine::AudioClip& cl
 void MixerAudio::stop(engine::AudioSourceId source) {
   Voice* voice = voiceOf(source);
   if (!voice) return;
-  Mix_HaltChannel(static_cast<int>(voice - voices_.data()));
+  mix_.Mix_HaltChannel(static_cast<int>(voice - voices_.data()));
   *voice = Voice{};
 }
 
 void MixerAudio::setVolume(engine::AudioSourceId source, float volume) {
-  if (Voice* voice = voiceOf(source)) Mix_Volume(static_cast<int>(voice - voices_.data()), mixerVolume(volume));
+  if (Voice* voice = voiceOf(source)) mix_.Mix_Volume(static_cast<int>(voice - voices_.data()), mixerVolume(volume));
 }
 
 void MixerAudio::setLooping(engine::AudioSourceId source, bool loop) {
@@ -87,7 +94,7 @@ void MixerAudio::setLooping(engine::AudioSourceId source, bool loop) {
   voice->loop = loop;
   // The mixer cannot change a sounding channel's loops. A loop switched off ends when the source's
   // own clock reaches the clip's end; one switched on starts its loop from the beginning now.
-  if (loop && voice->chunk) Mix_PlayChannel(static_cast<int>(voice - voices_.data()), voice->chunk, -1);
+  if (loop && voice->chunk) mix_.Mix_PlayChannel(static_cast<int>(voice - voices_.data()), voice->chunk, -1);
 }
 
 void MixerAudio::startVideoSound(engine::AudioSourceId player, const engine::VideoClip& clip, float from) {
@@ -99,7 +106,7 @@ void MixerAudio::startVideoSound(engine::AudioSourceId player, const engine::Vid
   Voice& voice = voices_[static_cast<std::size_t>(channel)];
   const std::size_t bytes = (samples.size() - skip) * sizeof(std::int16_t);
   // The chunk reads the samples where they lie; they stay with the media files.
-  voice.own.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples.data() + skip)),
+  voice.own.reset(mix_.Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples.data() + skip)),
                                     static_cast<Uint32>(bytes)));
   play(channel, voice.own.get(), 1.0f, false);
 }
@@ -129,9 +136,9 @@ void MixerAudio::followVideos(const engine::World& world) {
 
 void MixerAudio::pause(bool paused) {
   if (paused) {
-    Mix_Pause(-1);
+    mix_.Mix_Pause(-1);
   } else {
-    Mix_Resume(-1);
+    mix_.Mix_Resume(-1);
   }
 }
 

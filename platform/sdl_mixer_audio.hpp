@@ -1,12 +1,11 @@
 #pragma once
 
-#include <SDL_mixer.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "engine/audio.hpp"
 #include "platform/media_files.hpp"
+#include "platform/sdl_extras.hpp"
 #include "platform/sdl_handles.hpp"
 
 namespace engine {
@@ -59,6 +58,7 @@ private:
   void startVideoSound(engine::AudioSourceId player, const engine::VideoClip& clip, float from);
 
   MediaFiles& media_;
+  const SdlMixerLibrary& mix_;
   std::vector<Voice> voices_;  // one per mixer channel
   std::vector<VideoState> videos_;
   std::vector<engine::VideoPlayer*> players_;

@@ -1,11 +1,11 @@
 #include "platform/sdl_mixer_device.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <string>
 
 #include "engine/log.hpp"
+#include "platform/sdl_extras.hpp"
 #include "platform/sdl_library.hpp"
 
 namespace platform {
@@ -29,16 +29,18 @@ MixerDevice::MixerDevice(Output output) {
 bool MixerDevice::ready() {
   if (open_ || triedSilent_) return open_;
   triedSilent_ = true;
-  if (!openWith("dummy")) engine::debugLog(std::string("sound: clips cannot be decoded: ") + Mix_GetError());
+  if (!openWith("dummy")) engine::debugLog(std::string("sound: clips cannot be decoded: ") + SDL_GetError());
   return open_;
 }
 
 bool MixerDevice::openWith(const char* driver) {
+  const SdlMixerLibrary* mixer = sdlMixer();
+  if (!mixer) return false;
   if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // No changes allowed: SDL converts to the device, and clips keep one format everywhere.
   const int samples = driver ? kSilentSamplesPerBuffer : kSamplesPerBuffer;
-  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, samples, nullptr, 0) != 0) {
+  if (mixer->Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, samples, nullptr, 0) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -48,8 +50,8 @@ bool MixerDevice::openWith(const char* driver) {
 
 MixerDevice::~MixerDevice() {
   if (!open_) return;
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  sdlMixer()->Mix_HaltChannel(-1);  // open, so loaded
+  sdlMixer()->Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }

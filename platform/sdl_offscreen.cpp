@@ -1,11 +1,10 @@
 #include "platform/sdl_offscreen.hpp"
 
-#include <SDL_image.h>
-
 #include <cstring>
 #include <string>
 
 #include "engine/log.hpp"
+#include "platform/sdl_extras.hpp"
 #include "platform/sdl_library.hpp"
 
 namespace platform {
@@ -35,9 +34,10 @@ std::uint32_t OffscreenTarget::pixel(int x, int y) const {
 }
 
 bool OffscreenTarget::savePng(const std::filesystem::path& file) const {
-  if (!surface_) return false;
-  if (IMG_SavePNG(surface_.get(), file.string().c_str()) != 0) {
-    engine::debugLog("a screenshot cannot be written as " + file.filename().string() + ": " + IMG_GetError());
+  const SdlImageLibrary* image = sdlImage();
+  if (!surface_ || !image) return false;
+  if (image->IMG_SavePNG(surface_.get(), file.string().c_str()) != 0) {
+    engine::debugLog("a screenshot cannot be written as " + file.filename().string() + ": " + SDL_GetError());
     return false;
   }
   return true;

@@ -1,7 +1,5 @@
 #include "platform/sdl_picture_cache.hpp"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cctype>
@@ -11,6 +9,7 @@
 #include <utility>
 
 #include "engine/log.hpp"
+#include "platform/sdl_extras.hpp"
 #include "platform/sdl_library.hpp"
 
 namespace platform {
@@ -22,6 +21,7 @@ constexpr float kSmallestRaster = 16.0f;
 constexpr float kStepsPerDoubling = 4.0f;
 constexpr int kLargestRaster = 4096;
 constexpr int kPlaceholderCells = 8;
+constexpr int kFirstFontPixels = 36;
 
 std::string readWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -50,18 +50,29 @@ int exactSize(float pixels) {
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, AssetFolder assets, std::filesystem::path fontFile,
-                           std::size_t budgetBytes)
-    : renderer_(renderer), assets_(std::move(assets)), budget_(budgetBytes) {
+                           RasterCache* kept, std::size_t budgetBytes)
+    : renderer_(renderer), assets_(std::move(assets)), kept_(kept), fontFile_(std::move(fontFile)), budget_(budgetBytes) {
   holdSdl();
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) engine::debugLog(std::string("text: SDL_ttf failed: ") + TTF_GetError());
-  font_.reset(TTF_OpenFont(fontFile.string().c_str(), 36));
-  if (font_) {
-    fontPixels_ = 36;
-    TTF_SetFontWrappedAlign(font_.get(), TTF_WRAPPED_ALIGN_CENTER);
-  } else {
-    engine::debugLog("text: the font " + fontFile.filename().string() + " cannot be opened; texts draw as placeholders");
-  }
   makePlaceholder();
+}
+
+// Opened for the first text drawn: many scenes, the first of all among them, draw none.
+TTF_Font* PictureCache::font() {
+  if (fontTried_) return font_.get();
+  fontTried_ = true;
+  const SdlTtfLibrary* ttf = sdlTtf();
+  if (!ttf) return nullptr;
+  if (ttf->TTF_WasInit() == 0 && ttf->TTF_Init() != 0) {
+    engine::debugLog(std::string("text: SDL_ttf failed: ") + SDL_GetError());
+  }
+  font_.reset(ttf->TTF_OpenFont(fontFile_.string().c_str(), kFirstFontPixels));
+  if (!font_) {
+    engine::debugLog("text: the font " + fontFile_.filename().string() + " cannot be opened; texts draw as placeholders");
+    return nullptr;
+  }
+  fontPixels_ = kFirstFontPixels;
+  ttf->TTF_SetFontWrappedAlign(font_.get(), TTF_WRAPPED_ALIGN_CENTER);
+  return font_.get();
 }
 
 PictureCache::~PictureCache() = default;
@@ -135,35 +146,60 @@ DrawablePicture PictureCache::picture(std::string_view key, float pixelWidth, fl
 
 DrawablePicture PictureCache::rasterise(Picture& picture, std::string_view key, int width, int height, int exactWidth,
                                         int exactHeight) {
-  sdl::Surface surface;
+  sdl::Texture texture;
   if (picture.source == Source::Svg) {
-    SDL_RWops* source = SDL_RWFromConstMem(picture.svg.data(), static_cast<int>(picture.svg.size()));
-    surface.reset(IMG_LoadSizedSVG_RW(source, exactWidth, exactHeight));
-    SDL_RWclose(source);
+    const RasterCache::Key kept = RasterCache::keyOf(picture.svg, exactWidth, exactHeight);
+    if (kept_) texture = kept_->load(renderer_, kept);
+    if (!texture && !rasteriseSvg(picture, kept, texture)) return unreadable(picture, key);
   } else {
-    surface.reset(IMG_Load(picture.file.string().c_str()));
+    const SdlImageLibrary* image = sdlImage();
+    const sdl::Surface surface(image ? image->IMG_Load(picture.file.string().c_str()) : nullptr);
+    if (!surface) return unreadable(picture, key);
+    texture = textureOf(*surface);
   }
-  if (!surface) {
-    engine::debugLog("picture \"" + std::string(key) + "\" cannot be read (" + IMG_GetError() +
-                     "); drawing a placeholder");
-    picture = Picture{};
-    return placeholder_;
-  }
-  return keep(picture.rasters, width, height, std::move(surface));
+  return keep(picture.rasters, width, height, std::move(texture));
 }
 
-DrawablePicture PictureCache::keep(std::vector<Raster>& rasters, int keyWidth, int keyHeight, sdl::Surface surface) {
+// Rasterises an SVG into a new texture; the raster itself goes to be kept for the next run.
+bool PictureCache::rasteriseSvg(const Picture& picture, const RasterCache::Key& kept, sdl::Texture& texture) {
+  const SdlImageLibrary* image = sdlImage();
+  if (!image) return false;
+  SDL_RWops* source = SDL_RWFromConstMem(picture.svg.data(), static_cast<int>(picture.svg.size()));
+  sdl::Surface surface(image->IMG_LoadSizedSVG_RW(source, kept.width, kept.height));
+  SDL_RWclose(source);
+  if (!surface) return false;
+  texture = textureOf(*surface);
+  Uint32 format = 0;
+  if (kept_ && texture && SDL_QueryTexture(texture.get(), &format, nullptr, nullptr, nullptr) == 0) {
+    kept_->keep(kept, std::move(surface), format);
+  }
+  return true;
+}
+
+DrawablePicture PictureCache::unreadable(Picture& picture, std::string_view key) {
+  engine::debugLog("picture \"" + std::string(key) + "\" cannot be read (" + SDL_GetError() + "); drawing a placeholder");
+  picture = Picture{};
+  return placeholder_;
+}
+
+sdl::Texture PictureCache::textureOf(SDL_Surface& surface) {
+  return sdl::Texture(SDL_CreateTextureFromSurface(renderer_, &surface));
+}
+
+DrawablePicture PictureCache::keep(std::vector<Raster>& rasters, int keyWidth, int keyHeight, sdl::Texture texture) {
   Raster raster;
   raster.keyWidth = keyWidth;
   raster.keyHeight = keyHeight;
-  raster.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-  if (!raster.texture) {
+  raster.texture = std::move(texture);
+  int width = 0;
+  int height = 0;
+  if (!raster.texture || SDL_QueryTexture(raster.texture.get(), nullptr, nullptr, &width, &height) != 0) {
     engine::debugLog(std::string("a picture could not be made a texture: ") + SDL_GetError());
     return placeholder_;
   }
   SDL_SetTextureBlendMode(raster.texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(raster.texture.get(), SDL_ScaleModeLinear);
-  raster.drawable = {raster.texture.get(), surface->w, surface->h};
+  raster.drawable = {raster.texture.get(), width, height};
   bytes_ += bytesOf(raster.drawable);
   peakBytes_ = std::max(peakBytes_, bytes_);
   rasters.push_back(std::move(raster));
@@ -177,7 +213,9 @@ DrawablePicture PictureCache::use(Raster& raster) {
 
 DrawablePicture PictureCache::text(std::string_view text, int fontPixels, int wrapPixels) {
   if (text.empty()) return {};
-  if (!font_) return placeholder_;
+  TTF_Font* const face = font();
+  if (!face) return placeholder_;
+  const SdlTtfLibrary& ttf = *sdlTtf();  // the font is open: loaded
   fontPixels = std::clamp(fontPixels, 1, kLargestRaster);
   wrapPixels = std::clamp(wrapPixels, 0, kLargestRaster);
   auto found = texts_.find(text);
@@ -186,17 +224,17 @@ DrawablePicture PictureCache::text(std::string_view text, int fontPixels, int wr
     if (raster.keyWidth == fontPixels && raster.keyHeight == wrapPixels) return use(raster);
   }
   if (fontPixels_ != fontPixels) {
-    TTF_SetFontSize(font_.get(), fontPixels);
+    ttf.TTF_SetFontSize(face, fontPixels);
     fontPixels_ = fontPixels;
   }
   constexpr SDL_Color kWhite{255, 255, 255, 255};
-  sdl::Surface surface(TTF_RenderUTF8_Blended_Wrapped(font_.get(), found->first.c_str(), kWhite,
-                                                      static_cast<Uint32>(wrapPixels)));
+  sdl::Surface surface(
+      ttf.TTF_RenderUTF8_Blended_Wrapped(face, found->first.c_str(), kWhite, static_cast<Uint32>(wrapPixels)));
   if (!surface) {
-    engine::debugLog(std::string("a text cannot be drawn: ") + TTF_GetError());
+    engine::debugLog(std::string("a text cannot be drawn: ") + SDL_GetError());
     return placeholder_;
   }
-  return keep(found->second, fontPixels, wrapPixels, std::move(surface));
+  return keep(found->second, fontPixels, wrapPixels, textureOf(*surface));
 }
 
 void PictureCache::endFrame() {

@@ -12,6 +12,7 @@
 
 #include "platform/asset_folder.hpp"
 #include "platform/by_name.hpp"
+#include "platform/raster_cache.hpp"
 #include "platform/sdl_handles.hpp"
 
 namespace platform {
@@ -32,13 +33,16 @@ struct DrawablePicture {
 // loaded once, at its own size. Text labels are rasterised once per string, font size and wrap
 // width. A picture whose file is missing or unreadable draws as a magenta-and-black placeholder,
 // with one debug line per picture. Looking up what is already there allocates nothing. Textures
-// not drawn for a while are let go once the cache holds more than its budget.
+// not drawn for a while are let go once the cache holds more than its budget. Given a raster cache,
+// an SVG's raster kept by an earlier run is copied instead of rasterised, and a fresh one is
+// handed to it to be kept.
 class PictureCache {
 public:
   static constexpr std::size_t kDefaultBudgetBytes = std::size_t{256} << 20U;
 
+  // `kept`, when given, outlives the cache.
   PictureCache(SDL_Renderer* renderer, AssetFolder assets, std::filesystem::path fontFile,
-               std::size_t budgetBytes = kDefaultBudgetBytes);
+               RasterCache* kept = nullptr, std::size_t budgetBytes = kDefaultBudgetBytes);
   ~PictureCache();
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
@@ -79,14 +83,21 @@ private:
   Picture loadPicture(std::string_view key) const;
   DrawablePicture rasterise(Picture& picture, std::string_view key, int width, int height, int exactWidth,
                             int exactHeight);
-  DrawablePicture keep(std::vector<Raster>& rasters, int keyWidth, int keyHeight, sdl::Surface surface);
+  bool rasteriseSvg(const Picture& picture, const RasterCache::Key& kept, sdl::Texture& texture);
+  DrawablePicture unreadable(Picture& picture, std::string_view key);
+  sdl::Texture textureOf(SDL_Surface& surface);
+  DrawablePicture keep(std::vector<Raster>& rasters, int keyWidth, int keyHeight, sdl::Texture texture);
   DrawablePicture use(Raster& raster);
   void makePlaceholder();
+  TTF_Font* font();
   void evictOldest();
 
   SDL_Renderer* renderer_;
   AssetFolder assets_;
+  RasterCache* kept_;
+  std::filesystem::path fontFile_;
   sdl::Font font_;
+  bool fontTried_ = false;
   int fontPixels_ = 0;  // the size the font is set to now
   std::size_t budget_;
   std::size_t bytes_ = 0;

@@ -63,6 +63,16 @@ std::optional<fs::path> resolveStorePath(std::span<const std::string_view> args,
   return *dataHome / "tweeko" / "progress.sqlite3";
 }
 
+std::optional<fs::path> resolveRasterFolder(const EnvironmentLookup& environment) {
+  std::optional<fs::path> cacheHome = absoluteFolder(environment, "XDG_CACHE_HOME");
+  if (!cacheHome) {
+    const std::optional<fs::path> home = absoluteFolder(environment, "HOME");
+    if (!home) return std::nullopt;
+    cacheHome = *home / ".cache";
+  }
+  return *cacheHome / "tweeko" / "pictures";
+}
+
 std::optional<fs::path> storePathFromCommandLine(int argc, const char* const argv[]) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   return resolveStorePath(args, [](std::string_view name) -> std::optional<std::string> {

@@ -24,4 +24,8 @@ using EnvironmentLookup = std::function<std::optional<std::string>(std::string_v
 // The same from this process's command line and environment.
 [[nodiscard]] std::optional<std::filesystem::path> storePathFromCommandLine(int argc, const char* const argv[]);
 
+// Where a game in a window keeps its pictures' rasters between runs: $XDG_CACHE_HOME (when set,
+// non-empty and absolute) or else $HOME/.cache, + "/tweeko/pictures". Nothing when neither is known.
+[[nodiscard]] std::optional<std::filesystem::path> resolveRasterFolder(const EnvironmentLookup& environment);
+
 }  // namespace platform

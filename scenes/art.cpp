@@ -89,8 +89,10 @@ constexpr std::array<std::string_view, 24> kIconFiles{
     "cubby", "parents", "music",   "okay",       "tab_vehicle", "tab_prop", "leave", "accept",
     "retry", "link",    "close",   "characters", "goggles",     "helmets",  "cars",  "blank"};
 
-constexpr std::array<std::string_view, 10> kBackdropFiles{"entry", "terms", "intro",   "selection", "home",
-                                                          "cubby", "panel", "confirm", "gate",      "terms_frame"};
+constexpr std::array<std::string_view, 9> kBackdropFiles{"terms", "intro", "selection", "home",       "cubby",
+                                                         "panel", "confirm", "gate",  "terms_frame"};
+constexpr std::array<std::string_view, 3> kSplashFiles{"splash_sun", "splash_cloud", "splash_hills"};
+constexpr std::array<engine::Vec2, 3> kSplashSizes{{{180.0f, 180.0f}, {290.0f, 130.0f}, {1920.0f, 440.0f}}};
 
 template <class Enum, std::size_t N>
 std::string_view rowOf(const std::array<std::string_view, N>& table, Enum value) {
@@ -197,6 +199,10 @@ engine::SpriteRef backdropSprite(Backdrop backdrop) {
   return art(fmt::format("art/backgrounds/{}.svg", rowOf(kBackdropFiles, backdrop)), kScreen);
 }
 
+engine::SpriteRef splashSprite(SplashPart part) {
+  return art(fmt::format("art/backgrounds/{}.svg", rowOf(kSplashFiles, part)), kSplashSizes[static_cast<std::size_t>(part)]);
+}
+
 std::vector<engine::SpriteRef> everyFamilySprite() {
   std::vector<engine::SpriteRef> all = plainCharacterSprites();
   for (const model::CharacterInfo& info : model::kCharacters) {
@@ -217,6 +223,7 @@ std::vector<engine::SpriteRef> everyFamilySprite() {
   for (std::size_t i = 0; i < kIconFiles.size(); ++i) all.push_back(iconSprite(static_cast<Icon>(i)));
   for (std::size_t i = 0; i < model::kEpisodes.size(); ++i) all.push_back(episodeButtonSprite(i));
   for (std::size_t i = 0; i < kBackdropFiles.size(); ++i) all.push_back(backdropSprite(static_cast<Backdrop>(i)));
+  for (std::size_t i = 0; i < kSplashFiles.size(); ++i) all.push_back(splashSprite(static_cast<SplashPart>(i)));
   return all;
 }
 

@@ -102,8 +102,12 @@ enum class Icon : std::uint8_t {
 
 // ---- Backgrounds (1920 x 1080) ----
 
-enum class Backdrop : std::uint8_t { Entry, Terms, Intro, Selection, Home, Cubby, Panel, Confirm, Gate, TermsFrame };
+enum class Backdrop : std::uint8_t { Terms, Intro, Selection, Home, Cubby, Panel, Confirm, Gate, TermsFrame };
 [[nodiscard]] engine::SpriteRef backdropSprite(Backdrop backdrop);
+
+// The splash's parts, each at its own size: it is the first thing the game draws.
+enum class SplashPart : std::uint8_t { Sun, Cloud, Hills };
+[[nodiscard]] engine::SpriteRef splashSprite(SplashPart part);
 
 // Every picture file the builders above can hand out (for the asset check).
 [[nodiscard]] std::vector<engine::SpriteRef> everyFamilySprite();

@@ -1,3 +1,6 @@
+#include <fmt/format.h>
+
+#include <array>
 #include <cassert>
 #include <string>
 
@@ -62,14 +65,23 @@ void addMusicDucking(engine::World& world, engine::GameObject& parent) {
   makeObject(world, "MusicDucking", &parent).addBehaviour<shell::CheckAndReduce>();
 }
 
+// The splash is the first thing the game draws, and its first frame must not wait for the
+// rasteriser: the sky is a plain fill and every other part a picture no larger than what it shows.
+void addSplash(engine::GameObject& canvas) {
+  makeImage(canvas, "Sky", {}, {}, {1920.0f, 1080.0f}, false, kSplashSky);
+  makeImage(canvas, "Sun", splashSprite(SplashPart::Sun), {740.0f, 380.0f, 0.0f}, {180.0f, 180.0f}, false);
+  constexpr std::array<engine::Vec3, 3> kClouds{{{-655.0f, 355.0f, 0.0f}, {45.0f, 415.0f, 0.0f}, {645.0f, 315.0f, 0.0f}}};
+  for (std::size_t i = 0; i < kClouds.size(); ++i) {
+    makeImage(canvas, fmt::format("Cloud{}", i + 1), splashSprite(SplashPart::Cloud), kClouds[i], {290.0f, 130.0f}, false);
+  }
+  makeImage(canvas, "Hills", splashSprite(SplashPart::Hills), {0.0f, -320.0f, 0.0f}, {1920.0f, 440.0f}, false);
+}
+
 // The scene the game opens with: on screen for half a second, while the gift receiver takes
 // itself, the music, the back-key guard and the quit confirmation into the run.
 void buildEntryScene(engine::World& world) {
   engine::GameObject& canvas = buildSceneBasics(world, "EntryCanvas");
-  // The splash's sky is a plain fill: the first frame of the game must not wait for the
-  // rasteriser to paint a full-screen rectangle.
-  makeImage(canvas, "Sky", {}, {}, {1920.0f, 1080.0f}, false, kSplashSky);
-  makeImage(canvas, "Splash", backdropSprite(Backdrop::Entry), {}, {1920.0f, 1080.0f}, false);
+  addSplash(canvas);
   registerConfirmScreen(world);
   buildMusic(world);
   buildBackKeyGuard(world);

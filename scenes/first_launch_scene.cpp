@@ -128,7 +128,7 @@ shell::ParentsZoneQuestion& buildParentsGate(engine::GameObject& parent) {
 // "MainScene": a friendly wait, then the terms and the parents' gate on the first launch.
 void buildFirstLaunchScene(engine::World& world) {
   engine::GameObject& canvas = buildSceneBasics(world, "FirstLaunchCanvas");
-  makeImage(canvas, "Backdrop", backdropSprite(Backdrop::Entry), {}, {1920.0f, 1080.0f}, false);
+  addSplash(canvas);
   for (const model::CharacterInfo& info : model::kCharacters) {
     const float x = -540.0f + 360.0f * static_cast<float>(info.index);
     engine::Image& friendImage = makeImage(canvas, fmt::format("Wave{}", info.code), characterSprite(info.character),

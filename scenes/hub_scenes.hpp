@@ -35,6 +35,8 @@ void registerConfirmScreen(engine::World& world);
 engine::GameObject& buildSceneBasics(engine::World& world, std::string_view canvasName);
 void addIdlePrompt(engine::World& world, engine::GameObject& parent, std::string_view clip, float waitingTime);
 void addMusicDucking(engine::World& world, engine::GameObject& parent);
+// The splash of the way in under `canvas`: a sky, the sun, three clouds and the hills.
+void addSplash(engine::GameObject& canvas);
 
 }  // namespace scenes
 

@@ -349,9 +349,14 @@ def backgrounds():
                      for x, y in ((300, 200), (1000, 140), (1600, 240)))
     sky = '<rect width="1920" height="1080" fill="#9ad8ff"/>'
     sun = '<circle cx="1700" cy="160" r="90" fill="#ffe14d"/>'
-    # The splash is the first picture the game draws: its sky is the scene's colour fill behind it,
-    # since a full-screen rectangle costs the rasteriser more than everything else in it.
-    write("backgrounds", "entry", 1920, 1080, sun + clouds + hills)
+    # The splash is the first thing the game draws, so it is made of small pictures, each no larger
+    # than what it shows (the rasteriser's time goes with a picture's area), over the scene's colour
+    # fill for the sky: a sun, one cloud drawn three times and the band of hills. The scene places
+    # them where they stand on this 1920 x 1080 screen.
+    write("backgrounds", "splash_sun", 180, 180, '<circle cx="90" cy="90" r="90" fill="#ffe14d"/>')
+    write("backgrounds", "splash_cloud", 290, 130, '<g fill="white" opacity="0.9"><ellipse cx="140" cy="80" rx="110" ry="50"/>'
+          '<ellipse cx="210" cy="50" rx="80" ry="50"/><ellipse cx="70" cy="70" rx="70" ry="40"/></g>')
+    write("backgrounds", "splash_hills", 1920, 440, group(hills, 0, -640))
     write("backgrounds", "selection", 1920, 1080, '<rect width="1920" height="1080" fill="#ffe9a8"/>'
           + "".join(star(x, y, 30, "#fff6d6") for x, y in ((200, 150), (600, 90), (1300, 120), (1750, 300), (900, 260)))
           + '<path d="M0 760 Q960 640 1920 760 L1920 1080 L0 1080 Z" fill="#ffc46b"/>')

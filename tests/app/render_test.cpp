@@ -1,7 +1,6 @@
 // Headless drawing of small scenes, checked pixel by pixel: the order of sprites, the canvases
 // over the world, sprites inside a canvas, colour and opacity, letterboxing, text, SVG and PNG
 // pictures, the placeholder of a missing picture, the picture cache and a video's pictures.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "app/session.hpp"
@@ -10,6 +9,7 @@
 #include "engine/ui.hpp"
 #include "engine/video.hpp"
 #include "platform/media_files.hpp"
+#include "platform/sdl_extras.hpp"
 #include "platform/sdl_mixer_device.hpp"
 #include "platform/sdl_offscreen.hpp"
 #include "platform/sdl_picture_cache.hpp"
@@ -203,7 +203,7 @@ TEST_F(RenderTest, PngPicturesAreLoadedAtTheirOwnSize) {
   const TemporaryFolder folder("png");
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 255, 255));
-  ASSERT_EQ(IMG_SavePNG(surface, (folder.path() / "blue.png").string().c_str()), 0);
+  ASSERT_EQ(platform::sdlImage()->IMG_SavePNG(surface, (folder.path() / "blue.png").string().c_str()), 0);
   SDL_FreeSurface(surface);
 
   platform::PictureCache own(target.renderer(), platform::AssetFolder(folder.path()), app::kFontFile);
@@ -303,7 +303,7 @@ TEST(Screenshots, TheHeadlessScreenIsWrittenAsAPng) {
   session.world().step(app::Session::kFrameSeconds);
   const auto file = folder.path() / "deeper" / "demo.png";
   ASSERT_TRUE(session.shot(file));
-  SDL_Surface* image = IMG_Load(file.string().c_str());
+  SDL_Surface* image = platform::sdlImage()->IMG_Load(file.string().c_str());
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->w, 1920);
   EXPECT_EQ(image->h, 1080);

@@ -4,21 +4,30 @@
 
 #include <bit>
 #include <charconv>
+#include <fstream>
 #include <limits>
 #include <utility>
 #include <vector>
+
+#include "platform/recent_changes.hpp"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Raise the version when the table changes; a file with a higher one comes from a newer game and
-// is left alone.
-constexpr std::int64_t kSchemaVersion = 1;
+// Raise the version when the tables change; a file with a higher one comes from a newer game and
+// is left alone. Version 1 had the table of rows alone; version 2 added the record of recent
+// changes beside it, and a version-1 file is given one when it opens.
+constexpr std::int64_t kSchemaVersion = 2;
+constexpr std::int64_t kFirstVersion = 1;
+constexpr std::int64_t kFirstVersionWithRecord = 2;
 
-// SQLite's smallest page: every database that holds anything is at least this long.
+// SQLite's smallest and largest pages: every database that holds anything is at least this long.
 constexpr std::uintmax_t kSmallestPage = 512;
+constexpr std::uintmax_t kLargestPage = 65536;
+// Where the file's header keeps its page size: two bytes, big-endian, 1 standing for 65,536.
+constexpr std::streamoff kPageSizeAt = 16;
 
 // How long a step waits for another connection to the file before giving up.
 constexpr int kBusyTimeoutMs = 1000;
@@ -33,6 +42,14 @@ constexpr int kMaxMissedRows = 10000;
 
 constexpr const char* kSelectRows = "SELECT key, kind, value FROM progress";
 constexpr const char* kSelectRow = "SELECT key, kind, value FROM progress WHERE rowid = ?1";
+
+// The record of recent changes (recent_changes.hpp): at most one row, none once it has been
+// folded into the rows. Its number is fixed, so that writing it always lands on that one row.
+constexpr const char* kCreateRecordTable =
+    "CREATE TABLE recent_changes(id INTEGER PRIMARY KEY CHECK (id = 1), entries BLOB NOT NULL);";
+constexpr const char* kSelectRecord = "SELECT entries FROM recent_changes WHERE id = 1";
+constexpr const char* kWriteRecord = "REPLACE INTO recent_changes(id, entries) VALUES(1, ?1)";
+constexpr const char* kClearRecord = "DELETE FROM recent_changes";
 
 // Writes a row bound as key, kind, value, new or in its key's place.
 constexpr const char* kUpsert =
@@ -53,12 +70,17 @@ std::string upsertByRowSql(std::size_t rows) {
   return sql + " ON CONFLICT DO UPDATE SET kind = excluded.kind, value = excluded.value WHERE key = excluded.key";
 }
 
-// Run inside a transaction of the caller's, so that the table and the version land together.
+// Run inside a transaction of the caller's, so that the tables and the version land together.
 std::string createSchema() {
   return fmt::format(
-      "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL);"
+      "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL);{}"
       "PRAGMA user_version = {};",
-      kSchemaVersion);
+      kCreateRecordTable, kSchemaVersion);
+}
+
+// A version-1 file keeps its rows and gains the record, in one transaction.
+std::string upgradeFromFirstVersion() {
+  return fmt::format("BEGIN IMMEDIATE;{}PRAGMA user_version = {};COMMIT;", kCreateRecordTable, kSchemaVersion);
 }
 
 constexpr const char* kForeignFile = "its file belongs to another program";
@@ -117,6 +139,57 @@ RowsRead readRows(sqlite3* db, engine::StoreMap& values) {
   return {result, unreadable};
 }
 
+// The entries of the record of recent changes the statement stands on; nothing when it is
+// damaged (it must be a blob, whole, of our format).
+std::optional<engine::StoreMap> takeRecord(sqlite3_stmt* row) {
+  if (sqlite3_column_type(row, 0) != SQLITE_BLOB) return std::nullopt;
+  return recent_changes::decode(sqlite::columnBytes(row, 0));
+}
+
+// What a store file holds: its rows, and the record of recent changes that goes over them.
+struct Contents {
+  int result = SQLITE_DONE;  // SQLITE_DONE when everything could be asked for
+  std::size_t unreadable = 0;
+  bool hasRecord = false;    // a record is there, to be folded into the rows
+  engine::StoreMap recent;   // its entries; none when it is damaged, which counts as one unreadable entry
+};
+
+void readRecord(sqlite3* db, Contents& contents) {
+  const sqlite::Statement select = sqlite::prepare(db, kSelectRecord);
+  if (!select) {
+    contents.result = sqlite3_extended_errcode(db);
+    return;
+  }
+  const int result = sqlite3_step(select.get());
+  if (result != SQLITE_ROW) {
+    contents.result = result;
+    return;
+  }
+  contents.hasRecord = true;
+  if (std::optional<engine::StoreMap> entries = takeRecord(select.get())) {
+    contents.recent = std::move(*entries);
+  } else {
+    ++contents.unreadable;
+  }
+}
+
+// Loads the rows with the recent changes over them into `values`. One read transaction for both,
+// so that a fold another connection commits meanwhile is seen whole or not at all.
+Contents readContents(sqlite3* db, std::int64_t version, engine::StoreMap& values) {
+  Contents contents;
+  if (const int begun = sqlite::execute(db, "BEGIN"); begun != SQLITE_OK) {
+    contents.result = begun;
+    return contents;
+  }
+  const RowsRead rows = readRows(db, values);
+  contents.result = rows.result;
+  contents.unreadable = rows.unreadable;
+  if (rows.result == SQLITE_DONE && version >= kFirstVersionWithRecord) readRecord(db, contents);
+  if (sqlite3_get_autocommit(db) == 0) sqlite::execute(db, "ROLLBACK");
+  for (const auto& [key, value] : contents.recent) values.set(key, value);
+  return contents;
+}
+
 // Results that say the disk (or memory, or another program) failed this time, not that the file
 // holds nothing more: a later try may read more.
 bool isPassingTrouble(int result) {
@@ -133,6 +206,18 @@ bool isPassingTrouble(int result) {
     default:
       return false;
   }
+}
+
+// The recent changes go over the rows salvaged, when their record can be read and is whole; a
+// damaged record is left out, as a damaged row is. False when the disk failed on the way.
+bool salvageRecord(sqlite3* db, engine::StoreMap& found) {
+  const sqlite::Statement select = sqlite::prepare(db, kSelectRecord);
+  // A file of the first version, or one whose schema lost the table, has no record to give.
+  if (!select) return !isPassingTrouble(sqlite3_extended_errcode(db));
+  const int result = sqlite3_step(select.get());
+  if (result != SQLITE_ROW) return !isPassingTrouble(result);
+  if (std::optional<engine::StoreMap> entries = takeRecord(select.get())) found.mergeNewer(std::move(*entries));
+  return true;
 }
 
 // Asks for every row number in turn: a damaged page costs the rows on it, not every row after it.
@@ -155,6 +240,7 @@ bool salvageRows(sqlite3* db, engine::StoreMap& found) {
     complete = !isPassingTrouble(result);
     missed = taken ? 0 : missed + 1;
   }
+  if (complete) complete = salvageRecord(db, found);
   if (sqlite3_get_autocommit(db) == 0) sqlite::execute(db, "ROLLBACK");
   return complete;
 }
@@ -229,13 +315,47 @@ int bindRow(sqlite3_stmt* upsert, int first, std::string_view key, const engine:
   return result == SQLITE_OK ? sqlite3_bind_int64(upsert, first + 2, bits) : result;
 }
 
-bool insertRows(sqlite3* db, const engine::StoreMap& rows) {
+int insertRows(sqlite3* db, const engine::StoreMap& rows) {
   const sqlite::Statement insert = sqlite::prepare(db, kUpsert);
-  if (!insert) return false;
+  if (!insert) return sqlite3_extended_errcode(db);
   for (const auto& [key, value] : rows) {
-    if (bindRow(insert.get(), 1, key, value) != SQLITE_OK || sqlite::runOnce(insert.get()) != SQLITE_OK) return false;
+    int result = bindRow(insert.get(), 1, key, value);
+    if (result == SQLITE_OK) result = sqlite::runOnce(insert.get());
+    if (result != SQLITE_OK) return result;
   }
-  return true;
+  return SQLITE_OK;
+}
+
+// Writes the recent changes a file opened with into its rows and removes their record, in one
+// transaction: a file at rest holds plain rows, which a parent's tool can read and edit.
+int foldRecordOnOpen(sqlite3* db, const engine::StoreMap& recent) {
+  if (const int begun = sqlite::execute(db, "BEGIN IMMEDIATE"); begun != SQLITE_OK) return begun;
+  int result = insertRows(db, recent);
+  if (result == SQLITE_OK) result = sqlite::execute(db, kClearRecord);
+  if (result == SQLITE_OK) result = sqlite::execute(db, "COMMIT");
+  if (result != SQLITE_OK && sqlite3_get_autocommit(db) == 0) sqlite::execute(db, "ROLLBACK");
+  return result;
+}
+
+// The page size the database's header gives, or nothing when it gives none SQLite would use.
+std::optional<std::uintmax_t> pageSizeOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char bytes[2] = {};
+  if (!in.seekg(kPageSizeAt) || !in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return std::nullopt;
+  const std::uintmax_t size = (std::uintmax_t{bytes[0]} << 8) | bytes[1];
+  if (size == 1) return kLargestPage;
+  if (size < kSmallestPage || !std::has_single_bit(size)) return std::nullopt;
+  return size;
+}
+
+// SQLite reads a file cut off inside a page as if the rest of that page were zeros, and would
+// take those zeros for the bytes of rows: the scratch copy loses its last part page, so that the
+// rows on it count as lost instead of coming back garbled.
+void dropPartPage(const fs::path& copy) {
+  const std::optional<std::uintmax_t> page = pageSizeOf(copy);
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(copy, error);
+  if (page && !error && size % *page != 0) fs::resize_file(copy, size - size % *page, error);
 }
 
 bool isRegularFile(const fs::path& file) {
@@ -252,7 +372,7 @@ bool buildStore(const fs::path& scratch, const engine::StoreMap& rows) {
     const sqlite::Database db = sqlite::open(scratch, SQLITE_OPEN_READWRITE);
     built = db && sqlite::execute(db.get(), "PRAGMA synchronous = FULL") == SQLITE_OK &&
             sqlite::execute(db.get(), "BEGIN IMMEDIATE") == SQLITE_OK &&
-            sqlite::execute(db.get(), createSchema().c_str()) == SQLITE_OK && insertRows(db.get(), rows) &&
+            sqlite::execute(db.get(), createSchema().c_str()) == SQLITE_OK && insertRows(db.get(), rows) == SQLITE_OK &&
             sqlite::execute(db.get(), "COMMIT") == SQLITE_OK;
   }  // closed here: everything is in the file and its rollback journal is gone
   if (built && syncFile(scratch)) return true;
@@ -284,30 +404,41 @@ Verdict checkEmptyDatabase(sqlite3* db) {
   return *objects == 0 ? usable() : refused(kForeignFile);
 }
 
+// Makes the file a store of this version: the tables of a new one, the record of a version-1 one,
+// and the recent changes it opened with folded into its rows.
+Verdict bringUpToDate(sqlite3* db, std::int64_t version, const Contents& contents) {
+  int result = SQLITE_OK;
+  if (version < kFirstVersion) {
+    result = sqlite::execute(db, ("BEGIN IMMEDIATE;" + createSchema() + "COMMIT;").c_str());
+  } else if (version < kFirstVersionWithRecord) {
+    result = sqlite::execute(db, upgradeFromFirstVersion().c_str());
+  } else if (contents.hasRecord) {
+    result = foldRecordOnOpen(db, contents.recent);
+  }
+  return result == SQLITE_OK ? usable() : failedWith(result);
+}
+
 Verdict checkAndLoad(sqlite3* db, engine::StoreMap& values, std::size_t& unreadable) {
   if (const int check = quickCheck(db); check != SQLITE_OK) return failedWith(check);
   const std::optional<std::int64_t> version = sqlite::queryInteger(db, "PRAGMA user_version");
   if (!version) return failedWith(sqlite3_extended_errcode(db));
   if (*version < 0) return refused(kForeignFile);
   if (*version > kSchemaVersion) {
-    unreadable = readRows(db, values).unreadable;
+    unreadable = readContents(db, *version, values).unreadable;
     return refused("its file comes from a newer version of the game");
   }
-  if (*version == kSchemaVersion) {
-    const RowsRead read = readRows(db, values);
-    unreadable = read.unreadable;
+  Contents contents;
+  if (*version >= kFirstVersion) {
+    contents = readContents(db, *version, values);
+    unreadable = contents.unreadable;
     // A table that cannot even be asked for our columns is another program's.
-    if ((read.result & 0xff) == SQLITE_ERROR) return refused(kForeignFile);
-    if (read.result != SQLITE_DONE) return failedWith(read.result);
+    if ((contents.result & 0xff) == SQLITE_ERROR) return refused(kForeignFile);
+    if (contents.result != SQLITE_DONE) return failedWith(contents.result);
   } else if (Verdict empty = checkEmptyDatabase(db); empty.health != ProgressDatabase::Health::Usable) {
     return empty;
   }
   if (sqlite3_db_readonly(db, "main") != 0 || !makeDurable(db)) return refused(kNotDurable);
-  if (*version < kSchemaVersion) {
-    const std::string script = "BEGIN IMMEDIATE;" + createSchema() + "COMMIT;";
-    if (const int created = sqlite::execute(db, script.c_str()); created != SQLITE_OK) return failedWith(created);
-  }
-  return usable();
+  return bringUpToDate(db, *version, contents);
 }
 
 }  // namespace
@@ -359,7 +490,7 @@ void ProgressDatabase::peek(const fs::path& file, engine::StoreMap& values) {
   if (!db) return;
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   const std::optional<std::int64_t> version = sqlite::queryInteger(db.get(), "PRAGMA user_version");
-  if (version && *version >= kSchemaVersion) readRows(db.get(), values);
+  if (version && *version >= kFirstVersion) readContents(db.get(), *version, values);
 }
 
 Replacement ProgressDatabase::replace(const fs::path& file, const engine::StoreMap& rows) {
@@ -377,8 +508,10 @@ bool ProgressDatabase::isFinishedReplacement(const fs::path& file) {
   // A build still under way, or cut short, has its rollback journal beside it.
   if (!isRegularFile(file) || hasSidecars(file)) return false;
   const sqlite::Database db = sqlite::open(file, SQLITE_OPEN_READONLY);
-  return db && quickCheck(db.get()) == SQLITE_OK &&
-         sqlite::queryInteger(db.get(), "PRAGMA user_version") == kSchemaVersion;
+  if (!db || quickCheck(db.get()) != SQLITE_OK) return false;
+  // One an older game built is taken up too, and brought up to date as it opens.
+  const std::optional<std::int64_t> version = sqlite::queryInteger(db.get(), "PRAGMA user_version");
+  return version && *version >= kFirstVersion && *version <= kSchemaVersion;
 }
 
 Salvage ProgressDatabase::salvage(const fs::path& damaged, engine::StoreMap& values) {
@@ -386,6 +519,7 @@ Salvage ProgressDatabase::salvage(const fs::path& damaged, engine::StoreMap& val
   engine::StoreMap found;
   bool complete = false;
   if (copyWithJournals(damaged, scratch)) {
+    dropPartPage(scratch);
     int opened = SQLITE_OK;
     const sqlite::Database db = sqlite::open(scratch, SQLITE_OPEN_READWRITE, opened);
     complete = db ? salvageRows(db.get(), found) : !isPassingTrouble(opened);
@@ -402,7 +536,10 @@ std::optional<ProgressDatabase> ProgressDatabase::prepareWrites(sqlite::Database
   statements.commit = sqlite::prepare(db.get(), "COMMIT");
   statements.rollback = sqlite::prepare(db.get(), "ROLLBACK");
   statements.upsert = sqlite::prepare(db.get(), kUpsertReturningRow);
-  bool prepared = statements.begin && statements.commit && statements.rollback && statements.upsert;
+  statements.writeRecord = sqlite::prepare(db.get(), kWriteRecord);
+  statements.clearRecord = sqlite::prepare(db.get(), kClearRecord);
+  bool prepared = statements.begin && statements.commit && statements.rollback && statements.upsert &&
+                  statements.writeRecord && statements.clearRecord;
   for (std::size_t i = 0; i < kRowsPerStatement.size(); ++i) {
     statements.upsertByRow[i] = sqlite::prepare(db.get(), upsertByRowSql(kRowsPerStatement[i]));
     prepared = prepared && statements.upsertByRow[i];
@@ -411,18 +548,47 @@ std::optional<ProgressDatabase> ProgressDatabase::prepareWrites(sqlite::Database
   return ProgressDatabase(std::move(db), std::move(statements));
 }
 
+// The batch joins the recent changes, and the record of them all is written, or folded into the
+// rows when it has grown too long. A commit that fails leaves its batch among the recent changes:
+// the retry writes every key of it again, with a value at least as new.
 int ProgressDatabase::commit(const PendingRows& batch) {
+  for (const std::uint32_t slot : batch.pending()) {
+    const PendingRows::Row& row = batch.row(slot);
+    recent_.put(slot, row.key, row.value);
+  }
+  recent_changes::encode(recent_, record_);
+  return inTransaction(record_.size() > kFoldAbove);
+}
+
+int ProgressDatabase::foldRecentChanges() { return recent_.empty() ? SQLITE_OK : inTransaction(true); }
+
+int ProgressDatabase::inTransaction(bool folding) {
   if (const int begun = sqlite::runOnce(statements_.begin.get()); begun != SQLITE_OK) return begun;
   int result = SQLITE_OK;
   try {
-    result = writeRows(batch);
+    result = folding ? fold() : writeRecord();
   } catch (...) {
     rollBackIfOpen();  // no transaction stays open, holding the file, after the writer has stopped
     throw;
   }
   if (result == SQLITE_OK) result = sqlite::runOnce(statements_.commit.get());
-  if (result != SQLITE_OK) rollBackIfOpen();
+  if (result != SQLITE_OK) {
+    rollBackIfOpen();
+  } else if (folding) {
+    recent_.clear();
+  }
   return result;
+}
+
+int ProgressDatabase::writeRecord() {
+  sqlite3_stmt* write = statements_.writeRecord.get();
+  const int bound = sqlite3_bind_blob64(write, 1, record_.data(), record_.size(), SQLITE_STATIC);
+  return bound == SQLITE_OK ? sqlite::runOnce(write) : bound;
+}
+
+int ProgressDatabase::fold() {
+  const int written = writeRows(recent_);
+  return written == SQLITE_OK ? sqlite::runOnce(statements_.clearRecord.get()) : written;
 }
 
 // Rows whose number is known go by number, many to a statement (37 rows go as 16 + 16 + 4 + 1),

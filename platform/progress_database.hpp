@@ -28,6 +28,13 @@ struct Salvage {
 // The progress store's SQLite file: one table of (key, kind, value) rows, a schema version in
 // PRAGMA user_version, write-ahead logging with a full sync at every commit. Floats are kept as
 // their 32-bit pattern, because SQLite turns a NaN into NULL; strings keep their exact bytes.
+//
+// Beside the rows lies one record of the recent changes (recent_changes.hpp): every key changed
+// since the changes were last folded into the rows, with its newest value. A commit rewrites that
+// one small row, however many keys the frame changed, so that it costs the disk one page; the
+// record goes over the rows when the file is read. Once it would outgrow its page, a commit
+// folds it into the rows instead and removes it; so do closing and opening the file, so that a
+// file at rest is plain rows.
 class ProgressDatabase {
 public:
   enum class Health {
@@ -62,8 +69,13 @@ public:
   [[nodiscard]] static bool isFinishedReplacement(const std::filesystem::path& file);
 
   // Writes the batch's pending rows as one transaction; SQLITE_OK, or the result code of the step
-  // that failed after everything was rolled back.
+  // that failed after everything was rolled back (the batch is then written again later, with
+  // whatever came after it).
   [[nodiscard]] int commit(const PendingRows& batch);
+
+  // Folds the record of recent changes into the rows, as the file closes; SQLITE_OK, or the
+  // result code of the step that failed, when the record stays for the next opening to fold.
+  [[nodiscard]] int foldRecentChanges();
 
 private:
   // Rows known by their number go to the file this many to a statement: SQLite spends far less on
@@ -71,6 +83,10 @@ private:
   static constexpr std::array<std::size_t, 4> kRowsPerStatement{64, 16, 4, 1};
   // SQLite numbers new rows from 1; a row another program numbered 0 simply always goes by key.
   static constexpr sqlite3_int64 kUnknownRow = 0;
+  // A record longer than this is folded into the rows instead of written: well within what SQLite
+  // keeps of a row on its own 4,096-byte page (4,061 bytes), so that the record never spills onto
+  // pages of its own and a commit writes one page.
+  static constexpr std::size_t kFoldAbove = 3072;
 
   struct Statements {
     sqlite::Statement begin;
@@ -78,10 +94,15 @@ private:
     sqlite::Statement rollback;
     sqlite::Statement upsert;                                               // one row by key
     std::array<sqlite::Statement, kRowsPerStatement.size()> upsertByRow;  // kRowsPerStatement[i] rows by number
+    sqlite::Statement writeRecord;
+    sqlite::Statement clearRecord;
   };
 
   ProgressDatabase(sqlite::Database db, Statements statements);
   [[nodiscard]] static std::optional<ProgressDatabase> prepareWrites(sqlite::Database db);
+  [[nodiscard]] int inTransaction(bool folding);
+  [[nodiscard]] int writeRecord();
+  [[nodiscard]] int fold();
   [[nodiscard]] int writeRows(const PendingRows& batch);
   [[nodiscard]] int writeByRow(std::size_t statement, const PendingRows& batch,
                                std::span<const std::uint32_t> slots);
@@ -99,6 +120,10 @@ private:
   std::vector<sqlite3_int64> rowids_;
   std::vector<std::uint32_t> byRow_;
   std::vector<std::uint32_t> byKey_;
+  // The newest value of every key changed since the last fold (what the record holds once the
+  // commit under way is done), and the record's bytes, both kept to be reused.
+  PendingRows recent_;
+  std::string record_;
 };
 
 struct StoreFileOpening {

@@ -52,6 +52,21 @@ public:
   explicit Writer(ProgressDatabase database)
       : database_(std::move(database)), thread_([this](std::stop_token ending) { run(ending); }) {}
 
+  // Once the thread has stopped, the recent changes are folded into the file's rows: a file at
+  // rest is plain rows. Not after an unexpected failure, when they may hold part of a frame; and
+  // a fold that fails leaves them for the next start to fold.
+  ~Writer() {
+    thread_.request_stop();
+    thread_.join();
+    if (stopped_) return;
+    try {
+      (void)database_.foldRecentChanges();
+    } catch (...) {
+    }
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
   // Takes the changes noted in `values` by the frame numbered `frame`, which ends with them.
   // Throws only when the changes could not be queued, and saving has stopped by then.
   void handOver(engine::StoreMap& values, std::uint64_t frame) {
@@ -187,7 +202,7 @@ private:
   std::atomic<std::uint64_t> committedFrames_ = 0;
   std::atomic<std::uint64_t> commits_ = 0;
 
-  std::jthread thread_;  // last: it starts once everything else exists and is joined first
+  std::jthread thread_;  // last: it starts once everything else exists (and is joined before the fold)
 };
 
 namespace {

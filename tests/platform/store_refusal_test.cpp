@@ -4,6 +4,7 @@
 
 #include "platform/sqlite_progress_store.hpp"
 #include "tests/platform/failing_vfs.hpp"
+#include "tests/platform/store_inspection.hpp"
 #include "tests/platform/store_test_support.hpp"
 
 namespace {
@@ -106,9 +107,9 @@ TEST(SqliteProgressStoreRefusal, ASecondCopyOfTheGamePlaysFromMemory) {
   first.setString("AA", "JP");
   first.endFrame();
   first.flush();
-  EXPECT_EQ(store_test::querySql(file, "SELECT value FROM progress WHERE key = 'DL'"), "Tobu");
-  EXPECT_EQ(store_test::querySql(file, "SELECT count(*) FROM progress WHERE key = '0'"), "0");
-  EXPECT_EQ(store_test::querySql(file, "SELECT value FROM progress WHERE key = 'AA'"), "JP");
+  EXPECT_EQ(store_test::savedWhileOpen(file, "DL"), "Tobu");
+  EXPECT_EQ(store_test::savedWhileOpen(file, "0"), std::nullopt);
+  EXPECT_EQ(store_test::savedWhileOpen(file, "AA"), "JP");
 }
 
 // Setting a file aside is the owner's business: a second copy leaves even a damaged file alone.

@@ -11,6 +11,7 @@
 
 #include "engine/store_map.hpp"
 #include "platform/sqlite_progress_store.hpp"
+#include "tests/platform/store_inspection.hpp"
 #include "tests/platform/store_test_support.hpp"
 #include "tests/platform/vfs_shim.hpp"
 
@@ -36,8 +37,7 @@ private:
 };
 
 std::optional<std::string> savedString(const fs::path& file, const std::string& key) {
-  const std::string sql = "SELECT value FROM progress WHERE key = '" + key + "'";
-  return store_test::querySql(file, sql.c_str());
+  return store_test::savedWhileOpen(file, key);
 }
 
 // The frame loop hands a frame over while the writer is writing its log line about a failed
@@ -275,14 +275,25 @@ TEST(SqliteProgressStoreWriter, AFailedBatchLandsLaterWithoutUndoingNewerWrites)
   EXPECT_EQ(savedString(file, "AA"), "JP");
 }
 
+std::optional<std::string> inRows(const fs::path& file, const std::string& key) {
+  const std::string sql = "SELECT value FROM progress WHERE key = '" + key + "'";
+  return store_test::querySql(file, sql.c_str());
+}
+
 std::optional<std::string> rowOf(const fs::path& file, const std::string& key) {
   const std::string sql = "SELECT rowid FROM progress WHERE key = '" + key + "'";
   return store_test::querySql(file, sql.c_str());
 }
 
-// The writer remembers where each key's row is. Another program may have moved or removed rows
-// meanwhile (the store holds its file, but SQLite lets others write it): a row found holding
-// another key is never written over, and every key still lands once, under its own name.
+// A value long enough that the frame's commit folds the recent changes into the rows.
+void writeFoldingValue(SqliteProgressStore& store, int frame) {
+  store.setString("padding", std::to_string(frame) + std::string(4000, 'p'));
+}
+
+// The writer remembers where each key's row is, and writes the rows by their numbers when it folds
+// the recent changes into them. Another program may have moved or removed rows meanwhile (the
+// store holds its file, but SQLite lets others write it): a row found holding another key is never
+// written over, and every key still lands once, under its own name.
 TEST(SqliteProgressStoreWriter, RowsMovedOrRemovedByAnotherProgramAreFoundByTheirKeys) {
   const TempDir dir;
   const fs::path file = dir / "progress.sqlite3";
@@ -290,6 +301,7 @@ TEST(SqliteProgressStoreWriter, RowsMovedOrRemovedByAnotherProgramAreFoundByThei
   const std::vector<std::string> keys = {"DL", "AA", "CLICKEDOBJ", "VORPNAME", "GOINGHOME"};
   for (int frame = 1; frame <= 2; ++frame) {
     for (const std::string& key : keys) store.setString(key, key + std::to_string(frame));
+    writeFoldingValue(store, frame);
     store.endFrame();
     store.flush();
   }
@@ -307,15 +319,16 @@ TEST(SqliteProgressStoreWriter, RowsMovedOrRemovedByAnotherProgramAreFoundByThei
     for (const std::string_view key : {"DL", "CLICKEDOBJ", "VORPNAME", "GOINGHOME"}) {
       store.setString(key, std::string(key) + std::to_string(frame));
     }
+    writeFoldingValue(store, frame);
     store.endFrame();
     store.flush();
     SCOPED_TRACE("frame " + std::to_string(frame));
     EXPECT_EQ(store.committedFrames(), store.endedFrames());
-    EXPECT_EQ(savedString(file, "DL"), "DL" + std::to_string(frame));
-    EXPECT_EQ(savedString(file, "AA"), "AA2") << "the row that now holds another key was left alone";
-    EXPECT_EQ(savedString(file, "CLICKEDOBJ"), "CLICKEDOBJ" + std::to_string(frame));
-    EXPECT_EQ(savedString(file, "GOINGHOME"), "GOINGHOME" + std::to_string(frame));
-    EXPECT_EQ(store_test::querySql(file, "SELECT count(*) FROM progress"), "5") << "every key has one row";
+    EXPECT_EQ(inRows(file, "DL"), "DL" + std::to_string(frame));
+    EXPECT_EQ(inRows(file, "AA"), "AA2") << "the row that now holds another key was left alone";
+    EXPECT_EQ(inRows(file, "CLICKEDOBJ"), "CLICKEDOBJ" + std::to_string(frame));
+    EXPECT_EQ(inRows(file, "GOINGHOME"), "GOINGHOME" + std::to_string(frame));
+    EXPECT_EQ(store_test::querySql(file, "SELECT count(*) FROM progress"), "6") << "every key has one row";
   }
 }
 

@@ -1,0 +1,183 @@
+#include "platform/recent_changes.hpp"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <utility>
+#include <variant>
+
+namespace platform::recent_changes {
+namespace {
+
+// The same numbers as the kind column of the table of rows.
+enum class Kind : unsigned char { String = 0, Int = 1, Float = 2 };
+
+constexpr std::size_t kHashSize = 8;
+constexpr std::size_t kNumberSize = 4;
+// A length never needs more than this many varint bytes (7 bits each) for a 64-bit size.
+constexpr int kMaxLengthBytes = 10;
+
+// Eight bytes as a little-endian number (the compiler makes it one load).
+std::uint64_t littleEndianWord(const char* bytes) noexcept {
+  std::uint64_t word = 0;
+  for (int i = 0; i < 8; ++i) word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  return word;
+}
+
+// A 64-bit hash taken 8 bytes at a time (the last word padded with zeros), then the length. Each
+// step is a bijection of the state for a given word, and of the word for a given state, so a
+// change within any one word, and so any single flipped byte, always changes the hash; other
+// damage goes unseen once in 2^64. A word at a time, it costs a fraction of a bytewise hash on
+// the writer's every commit.
+std::uint64_t hashOf(std::string_view bytes) noexcept {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;  // odd, so that multiplying is a bijection
+  const auto step = [](std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * kMultiplier;
+    return hash ^ (hash >> 29);
+  };
+  std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV's offset basis: any start would do
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) hash = step(hash, littleEndianWord(bytes.data() + at));
+  std::array<char, 8> last{};
+  bytes.substr(at).copy(last.data(), last.size());
+  hash = step(hash, littleEndianWord(last.data()));
+  return step(hash, bytes.size());
+}
+
+void putByte(std::string& record, unsigned byte) { record.push_back(static_cast<char>(byte & 0xff)); }
+
+void putLittleEndian(std::string& record, std::uint64_t value, std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) putByte(record, static_cast<unsigned>(value >> (8 * i)));
+}
+
+void putLength(std::string& record, std::size_t length) {
+  constexpr unsigned kMore = 0x80;
+  while (length >= kMore) {
+    putByte(record, static_cast<unsigned>(length) | kMore);
+    length >>= 7;
+  }
+  putByte(record, static_cast<unsigned>(length));
+}
+
+void putBytes(std::string& record, std::string_view bytes) {
+  putLength(record, bytes.size());
+  record.append(bytes);
+}
+
+void putEntry(std::string& record, std::string_view key, const engine::StoreValue& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    putByte(record, static_cast<unsigned>(Kind::String));
+    putBytes(record, key);
+    putBytes(record, *text);
+  } else if (const auto* number = std::get_if<std::int32_t>(&value)) {
+    putByte(record, static_cast<unsigned>(Kind::Int));
+    putBytes(record, key);
+    putLittleEndian(record, static_cast<std::uint32_t>(*number), kNumberSize);
+  } else {
+    putByte(record, static_cast<unsigned>(Kind::Float));
+    putBytes(record, key);
+    putLittleEndian(record, std::bit_cast<std::uint32_t>(std::get<float>(value)), kNumberSize);
+  }
+}
+
+// Reads the entries off the front of the bytes; every read fails, and stays failed, once the
+// bytes run out or make no sense.
+class Reader {
+public:
+  explicit Reader(std::string_view bytes) noexcept : bytes_(bytes) {}
+
+  [[nodiscard]] bool atEnd() const noexcept { return bytes_.empty(); }
+
+  std::optional<unsigned char> byte() noexcept {
+    if (bytes_.empty()) return std::nullopt;
+    const auto value = static_cast<unsigned char>(bytes_.front());
+    bytes_.remove_prefix(1);
+    return value;
+  }
+
+  std::optional<std::string_view> bytes() noexcept {
+    std::size_t length = 0;
+    for (int i = 0; i < kMaxLengthBytes; ++i) {
+      const std::optional<unsigned char> part = byte();
+      if (!part) return std::nullopt;
+      length |= static_cast<std::size_t>(*part & 0x7f) << (7 * i);
+      if ((*part & 0x80) == 0) return take(length);
+    }
+    return std::nullopt;
+  }
+
+  std::optional<std::uint32_t> number() noexcept {
+    const std::optional<std::string_view> raw = take(kNumberSize);
+    if (!raw) return std::nullopt;
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < kNumberSize; ++i) value |= std::uint32_t{static_cast<unsigned char>((*raw)[i])} << (8 * i);
+    return value;
+  }
+
+private:
+  std::optional<std::string_view> take(std::size_t length) noexcept {
+    if (length > bytes_.size()) return std::nullopt;
+    const std::string_view taken = bytes_.substr(0, length);
+    bytes_.remove_prefix(length);
+    return taken;
+  }
+
+  std::string_view bytes_;
+};
+
+std::optional<engine::StoreValue> readValue(Reader& reader, unsigned char kind) {
+  switch (static_cast<Kind>(kind)) {
+    case Kind::String: {
+      const std::optional<std::string_view> text = reader.bytes();
+      if (!text) return std::nullopt;
+      return engine::StoreValue(std::in_place_type<std::string>, *text);
+    }
+    case Kind::Int: {
+      const std::optional<std::uint32_t> bits = reader.number();
+      if (!bits) return std::nullopt;
+      return engine::StoreValue(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(*bits));
+    }
+    case Kind::Float: {
+      const std::optional<std::uint32_t> bits = reader.number();
+      if (!bits) return std::nullopt;
+      return engine::StoreValue(std::in_place_type<float>, std::bit_cast<float>(*bits));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void encode(const PendingRows& rows, std::string& record) {
+  record.clear();
+  putByte(record, kFormat);
+  for (const std::uint32_t slot : rows.pending()) {
+    const PendingRows::Row& row = rows.row(slot);
+    putEntry(record, row.key, row.value);
+  }
+  putLittleEndian(record, hashOf(record), kHashSize);
+}
+
+std::optional<engine::StoreMap> decode(std::string_view record) {
+  if (record.size() < kEmptySize) return std::nullopt;
+  const std::string_view body = record.substr(0, record.size() - kHashSize);
+  Reader hash(record.substr(body.size()));
+  const std::optional<std::uint32_t> low = hash.number();
+  const std::optional<std::uint32_t> high = hash.number();
+  if (!low || !high || ((std::uint64_t{*high} << 32) | *low) != hashOf(body)) return std::nullopt;
+
+  Reader reader(body);
+  if (reader.byte() != kFormat) return std::nullopt;
+  engine::StoreMap entries;
+  while (!reader.atEnd()) {
+    const std::optional<unsigned char> kind = reader.byte();
+    const std::optional<std::string_view> key = reader.bytes();
+    if (!kind || !key) return std::nullopt;
+    std::optional<engine::StoreValue> value = readValue(reader, *kind);
+    if (!value) return std::nullopt;
+    entries.set(*key, std::move(*value));
+  }
+  return entries;
+}
+
+}  // namespace platform::recent_changes

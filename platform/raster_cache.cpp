@@ -257,7 +257,7 @@ void RasterCache::write(const Pending& pending) {
     std::error_code error;
     fs::create_directories(folder_->parent_path(), error);
     if (::mkdir(folder_->c_str(), 0700) != 0 && errno != EEXIST) {
-      engine::debugLog("picture rasters cannot be kept: their folder cannot be made");
+      if (!std::exchange(writeFailed_, true)) engine::debugLog("picture rasters cannot be kept: their folder cannot be made");
       return;
     }
     const fs::path file = fileOf(pending.key);
@@ -270,7 +270,8 @@ void RasterCache::write(const Pending& pending) {
     }
     if (!written || ::rename(part.c_str(), file.c_str()) != 0) {
       fs::remove(part, error);
-      engine::debugLog("a picture raster could not be kept on disk");
+      // Once a run: a full disk or a folder that is no folder would say it for every picture.
+      if (!std::exchange(writeFailed_, true)) engine::debugLog("pictures' rasters cannot be kept on disk");
       return;
     }
     if (!std::exchange(pruned_, true)) keepWithinBudget();

@@ -84,6 +84,7 @@ private:
   std::size_t pendingBytes_ = 0;
   bool writing_ = false;
   bool pruned_ = false;  // the budget is checked once a run, after the first write
+  bool writeFailed_ = false;  // the writer's own: a failure to write is told once a run
 
   std::jthread thread_;  // last: it starts once everything else exists and is joined first
 };

@@ -143,6 +143,16 @@ TEST_F(RasterCacheTest, WithoutAFolderNothingIsKept) {
   EXPECT_FALSE(fs::exists(folder));
 }
 
+TEST_F(RasterCacheTest, AFolderThatCannotBeMadeKeepsNothingAndDrawsAllTheSame) {
+  platform::RasterCache reference(std::nullopt);
+  const std::vector<std::uint32_t> rasterised = drawnWith(reference);
+  std::ofstream(scratch.path() / "cache") << "a file where the folder would go";
+  platform::RasterCache blocked(folder);
+  EXPECT_EQ(drawnWith(blocked), rasterised);
+  EXPECT_EQ(drawnWith(blocked), rasterised);
+  EXPECT_EQ(blocked.load(target.renderer(), key()), nullptr);
+}
+
 TEST_F(RasterCacheTest, TheRastersUsedLongestAgoGoOverTheBudget) {
   fs::create_directories(folder);
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);

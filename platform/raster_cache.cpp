@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "engine/log.hpp"
+#include "platform/word_hash.hpp"
 
 namespace platform {
 namespace {
@@ -55,20 +56,9 @@ std::uint64_t fnv(std::uint64_t hash, const void* data, std::size_t bytes) {
   return hash;
 }
 
-// A checksum of a few megabytes in about a millisecond: eight bytes a step, mixed at the end.
+// A checksum of a few megabytes in about a millisecond.
 std::uint64_t checksumOf(const unsigned char* data, std::size_t bytes) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-  std::uint64_t hash = bytes * kMultiplier;
-  std::size_t i = 0;
-  for (; i + 8 <= bytes; i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, data + i, 8);
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 29U;
-  }
-  hash = fnv(hash, data + i, bytes - i);
-  hash ^= hash >> 32U;
-  return hash * kMultiplier;
+  return wordHash(std::string_view(reinterpret_cast<const char*>(data), bytes));
 }
 
 std::size_t pixelBytes(int width, int height) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+#include "platform/word_hash.hpp"
+
 namespace platform::recent_changes {
 namespace {
 
@@ -16,33 +18,6 @@ constexpr std::size_t kHashSize = 8;
 constexpr std::size_t kNumberSize = 4;
 // A length never needs more than this many varint bytes (7 bits each) for a 64-bit size.
 constexpr int kMaxLengthBytes = 10;
-
-// Eight bytes as a little-endian number (the compiler makes it one load).
-std::uint64_t littleEndianWord(const char* bytes) noexcept {
-  std::uint64_t word = 0;
-  for (int i = 0; i < 8; ++i) word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
-  return word;
-}
-
-// A 64-bit hash taken 8 bytes at a time (the last word padded with zeros), then the length. Each
-// step is a bijection of the state for a given word, and of the word for a given state, so a
-// change within any one word, and so any single flipped byte, always changes the hash; other
-// damage goes unseen once in 2^64. A word at a time, it costs a fraction of a bytewise hash on
-// the writer's every commit.
-std::uint64_t hashOf(std::string_view bytes) noexcept {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;  // odd, so that multiplying is a bijection
-  const auto step = [](std::uint64_t hash, std::uint64_t word) {
-    hash = (hash ^ word) * kMultiplier;
-    return hash ^ (hash >> 29);
-  };
-  std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV's offset basis: any start would do
-  std::size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) hash = step(hash, littleEndianWord(bytes.data() + at));
-  std::array<char, 8> last{};
-  bytes.substr(at).copy(last.data(), last.size());
-  hash = step(hash, littleEndianWord(last.data()));
-  return step(hash, bytes.size());
-}
 
 void putByte(std::string& record, unsigned byte) { record.push_back(static_cast<char>(byte & 0xff)); }
 
@@ -155,7 +130,7 @@ void encode(const PendingRows& rows, std::string& record) {
     const PendingRows::Row& row = rows.row(slot);
     putEntry(record, row.key, row.value);
   }
-  putLittleEndian(record, hashOf(record), kHashSize);
+  putLittleEndian(record, wordHash(record), kHashSize);
 }
 
 std::optional<engine::StoreMap> decode(std::string_view record) {
@@ -164,7 +139,7 @@ std::optional<engine::StoreMap> decode(std::string_view record) {
   Reader hash(record.substr(body.size()));
   const std::optional<std::uint32_t> low = hash.number();
   const std::optional<std::uint32_t> high = hash.number();
-  if (!low || !high || ((std::uint64_t{*high} << 32) | *low) != hashOf(body)) return std::nullopt;
+  if (!low || !high || ((std::uint64_t{*high} << 32) | *low) != wordHash(body)) return std::nullopt;
 
   Reader reader(body);
   if (reader.byte() != kFormat) return std::nullopt;

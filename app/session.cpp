@@ -61,7 +61,7 @@ Session::Session(const Options& options, const std::filesystem::path& assets, co
   openSound(options, assets);
   std::optional<std::filesystem::path> rasterFolder = options.pictureCache;
   if (!rasterFolder && !headless_) rasterFolder = platform::resolveRasterFolder(environmentVariable);
-  rasters_ = std::make_unique<platform::RasterCache>(std::move(rasterFolder));
+  if (rasterFolder) rasters_ = std::make_unique<platform::RasterCache>(std::move(*rasterFolder));
   device_ = std::make_unique<platform::SdlDevice>(
       headless_ ? platform::SdlDevice::Mode::Headless : platform::SdlDevice::Mode::Window, *store_);
   seed_ = seedFor(options);

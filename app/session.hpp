@@ -118,7 +118,7 @@ private:
   std::unique_ptr<engine::World> world_;
 
   std::filesystem::path assets_;
-  std::unique_ptr<platform::RasterCache> rasters_;  // before the picture caches, which use it
+  std::unique_ptr<platform::RasterCache> rasters_;  // before the picture caches, which use it; none without a folder
   std::unique_ptr<platform::OffscreenTarget> offscreen_;
   std::unique_ptr<platform::PictureCache> offscreenPictures_;
   std::unique_ptr<platform::SceneRenderer> offscreenRenderer_;

@@ -95,6 +95,11 @@ struct RunLength {
   bool smoke = false;
 };
 
+[[nodiscard]] double median(std::vector<double> values);
+// Each round's two sides ran back to back, so their ratio is the least disturbed by the machine's
+// other work; the median of those ratios is the figure.
+[[nodiscard]] double medianRatio(const std::vector<double>& measured, const std::vector<double>& floors);
+
 // Reports the items one iteration of a timed body did.
 void countItems(benchmark::State& state, double itemsPerIteration);
 

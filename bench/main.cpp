@@ -128,23 +128,6 @@ private:
   std::vector<std::string> errors_;
 };
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
-}
-
-// Each round's two sides ran back to back, so their ratio is the least disturbed by the machine's
-// other work; the median of those ratios is the figure.
-double medianRatio(const std::vector<double>& measured, const std::vector<double>& floors) {
-  std::vector<double> ratios;
-  for (std::size_t i = 0; i < std::min(measured.size(), floors.size()); ++i) {
-    if (floors[i] > 0.0) ratios.push_back(measured[i] / floors[i]);
-  }
-  return median(std::move(ratios));
-}
-
 // Rounds alternate which side goes first, so that neither always inherits a warm or a cold machine.
 std::map<std::string, Side> registerRounds(const std::vector<TimedFigure>& figures, const RunLength& length) {
   std::map<std::string, Side> sides;

@@ -157,14 +157,8 @@ LimitResult firstStart() {
     game.push_back(first.secondsToMarker);
     bare.push_back(floor.secondsToMarker);
   }
-  const auto median = [](std::vector<double>& values) {
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-    return values[values.size() / 2];
-  };
-  const double gameSeconds = median(game);
-  const double bareSeconds = median(bare);
-  return {fmt::format("{:.1f} ms per start", gameSeconds * 1e3), fmt::format("{:.1f} ms per start", bareSeconds * 1e3),
-          fmt::format("{:.2f}×", gameSeconds / bareSeconds), true};
+  return {fmt::format("{:.1f} ms per start", median(game) * 1e3), fmt::format("{:.1f} ms per start", median(bare) * 1e3),
+          fmt::format("{:.2f}×", medianRatio(game, bare)), true};
 }
 
 std::string megabytes(double bytes) { return fmt::format("{:.1f} MB", bytes / (1024.0 * 1024.0)); }

@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "engine/log.hpp"
+#include "platform/file_descriptor.hpp"
 #include "platform/word_hash.hpp"
 
 namespace platform {
@@ -47,15 +48,6 @@ struct Header {
 };
 static_assert(sizeof(Header) == 40, "the header is written as it lies in memory");
 
-constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
-constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
-
-std::uint64_t fnv(std::uint64_t hash, const void* data, std::size_t bytes) {
-  const auto* byte = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < bytes; ++i) hash = (hash ^ byte[i]) * kFnvPrime;
-  return hash;
-}
-
 // A checksum of a few megabytes in about a millisecond.
 std::uint64_t checksumOf(const unsigned char* data, std::size_t bytes) {
   return wordHash(std::string_view(reinterpret_cast<const char*>(data), bytes));
@@ -66,22 +58,6 @@ std::size_t pixelBytes(int width, int height) {
 }
 
 bool usableSize(int width, int height) { return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide; }
-
-// Closes a file descriptor when it goes.
-class FileDescriptor {
-public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  [[nodiscard]] int get() const { return fd_; }
-  [[nodiscard]] bool open() const { return fd_ >= 0; }
-
-private:
-  int fd_;
-};
 
 bool readFully(int fd, void* into, std::size_t bytes) {
   auto* at = static_cast<char*>(into);
@@ -135,9 +111,9 @@ RasterCache::~RasterCache() = default;
 RasterCache::Key RasterCache::keyOf(std::string_view svg, int width, int height) {
   // The rasteriser's version is part of the name: another one may draw other pixels.
   const std::array<int, 5> salt{SDL_IMAGE_MAJOR_VERSION, SDL_IMAGE_MINOR_VERSION, SDL_IMAGE_PATCHLEVEL, width, height};
-  std::uint64_t hash = fnv(kFnvOffset, kMagic.data(), kMagic.size());
-  hash = fnv(hash, salt.data(), sizeof salt);
-  return {fnv(hash, svg.data(), svg.size()), width, height};
+  std::string named(kMagic.data(), kMagic.size());
+  named.append(reinterpret_cast<const char*>(salt.data()), sizeof salt).append(svg);
+  return {wordHash(named), width, height};
 }
 
 fs::path RasterCache::fileOf(const Key& key) const {
@@ -148,7 +124,7 @@ sdl::Texture RasterCache::load(SDL_Renderer* renderer, const Key& key) {
   if (!folder_ || !usableSize(key.width, key.height)) return nullptr;
   const fs::path file = fileOf(key);
   const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.open()) return nullptr;  // not kept yet: the usual first run
+  if (!fd.valid()) return nullptr;  // not kept yet: the usual first run
   const auto unusable = [&](std::string_view why) {
     engine::debugLog(fmt::format("a kept picture raster {} and is made again", why));
     std::error_code ignored;
@@ -255,7 +231,7 @@ void RasterCache::write(const Pending& pending) {
     bool written = false;
     {
       const FileDescriptor fd(::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-      written = fd.open() && writeFully(fd.get(), &header, sizeof header) &&
+      written = fd.valid() && writeFully(fd.get(), &header, sizeof header) &&
                 writeFully(fd.get(), compressed.data(), static_cast<std::size_t>(packed));
     }
     if (!written || ::rename(part.c_str(), file.c_str()) != 0) {

@@ -148,9 +148,12 @@ DrawablePicture PictureCache::rasterise(Picture& picture, std::string_view key, 
                                         int exactHeight) {
   sdl::Texture texture;
   if (picture.source == Source::Svg) {
-    const RasterCache::Key kept = RasterCache::keyOf(picture.svg, exactWidth, exactHeight);
-    if (kept_) texture = kept_->load(renderer_, kept);
-    if (!texture && !rasteriseSvg(picture, kept, texture)) return unreadable(picture, key);
+    std::optional<RasterCache::Key> kept;
+    if (kept_) {
+      kept = RasterCache::keyOf(picture.svg, exactWidth, exactHeight);
+      texture = kept_->load(renderer_, *kept);
+    }
+    if (!texture && !rasteriseSvg(picture, exactWidth, exactHeight, kept, texture)) return unreadable(picture, key);
   } else {
     const SdlImageLibrary* image = sdlImage();
     const sdl::Surface surface(image ? image->IMG_Load(picture.file.string().c_str()) : nullptr);
@@ -161,17 +164,18 @@ DrawablePicture PictureCache::rasterise(Picture& picture, std::string_view key, 
 }
 
 // Rasterises an SVG into a new texture; the raster itself goes to be kept for the next run.
-bool PictureCache::rasteriseSvg(const Picture& picture, const RasterCache::Key& kept, sdl::Texture& texture) {
+bool PictureCache::rasteriseSvg(const Picture& picture, int width, int height,
+                                const std::optional<RasterCache::Key>& kept, sdl::Texture& texture) {
   const SdlImageLibrary* image = sdlImage();
   if (!image) return false;
   SDL_RWops* source = SDL_RWFromConstMem(picture.svg.data(), static_cast<int>(picture.svg.size()));
-  sdl::Surface surface(image->IMG_LoadSizedSVG_RW(source, kept.width, kept.height));
+  sdl::Surface surface(image->IMG_LoadSizedSVG_RW(source, width, height));
   SDL_RWclose(source);
   if (!surface) return false;
   texture = textureOf(*surface);
   Uint32 format = 0;
-  if (kept_ && texture && SDL_QueryTexture(texture.get(), &format, nullptr, nullptr, nullptr) == 0) {
-    kept_->keep(kept, std::move(surface), format);
+  if (kept && texture && SDL_QueryTexture(texture.get(), &format, nullptr, nullptr, nullptr) == 0) {
+    kept_->keep(*kept, std::move(surface), format);
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,7 +84,8 @@ private:
   Picture loadPicture(std::string_view key) const;
   DrawablePicture rasterise(Picture& picture, std::string_view key, int width, int height, int exactWidth,
                             int exactHeight);
-  bool rasteriseSvg(const Picture& picture, const RasterCache::Key& kept, sdl::Texture& texture);
+  bool rasteriseSvg(const Picture& picture, int width, int height, const std::optional<RasterCache::Key>& kept,
+                    sdl::Texture& texture);
   DrawablePicture unreadable(Picture& picture, std::string_view key);
   sdl::Texture textureOf(SDL_Surface& surface);
   DrawablePicture keep(std::vector<Raster>& rasters, int keyWidth, int keyHeight, sdl::Texture texture);

@@ -47,6 +47,15 @@ std::optional<fs::path> absoluteFolder(const EnvironmentLookup& environment, std
   return fs::path(*value);
 }
 
+// The folder the variable `xdgName` names (when absolute), or else `inHome` under $HOME.
+std::optional<fs::path> userFolder(const EnvironmentLookup& environment, std::string_view xdgName,
+                                   const fs::path& inHome) {
+  if (std::optional<fs::path> named = absoluteFolder(environment, xdgName)) return named;
+  const std::optional<fs::path> home = absoluteFolder(environment, "HOME");
+  if (!home) return std::nullopt;
+  return *home / inHome;
+}
+
 }  // namespace
 
 std::optional<fs::path> resolveStorePath(std::span<const std::string_view> args, const EnvironmentLookup& environment) {
@@ -54,22 +63,14 @@ std::optional<fs::path> resolveStorePath(std::span<const std::string_view> args,
   if (std::optional<std::string> fromEnvironment = nonEmpty(environment, "TWEEKO_STORE")) {
     return fs::path(std::move(*fromEnvironment));
   }
-  std::optional<fs::path> dataHome = absoluteFolder(environment, "XDG_DATA_HOME");
-  if (!dataHome) {
-    const std::optional<fs::path> home = absoluteFolder(environment, "HOME");
-    if (!home) return std::nullopt;
-    dataHome = *home / ".local" / "share";
-  }
+  const std::optional<fs::path> dataHome = userFolder(environment, "XDG_DATA_HOME", fs::path(".local") / "share");
+  if (!dataHome) return std::nullopt;
   return *dataHome / "tweeko" / "progress.sqlite3";
 }
 
 std::optional<fs::path> resolveRasterFolder(const EnvironmentLookup& environment) {
-  std::optional<fs::path> cacheHome = absoluteFolder(environment, "XDG_CACHE_HOME");
-  if (!cacheHome) {
-    const std::optional<fs::path> home = absoluteFolder(environment, "HOME");
-    if (!home) return std::nullopt;
-    cacheHome = *home / ".cache";
-  }
+  const std::optional<fs::path> cacheHome = userFolder(environment, "XDG_CACHE_HOME", ".cache");
+  if (!cacheHome) return std::nullopt;
   return *cacheHome / "tweeko" / "pictures";
 }
 

@@ -36,10 +36,6 @@ private:
   platform::sqlite::Database db_;
 };
 
-std::optional<std::string> savedString(const fs::path& file, const std::string& key) {
-  return store_test::savedWhileOpen(file, key);
-}
-
 // The frame loop hands a frame over while the writer is writing its log line about a failed
 // commit: however slow the log, the frame loop never waits for it.
 TEST(SqliteProgressStoreWriter, AFrameIsHandedOverWhileTheWriterLogs) {
@@ -87,8 +83,8 @@ TEST(SqliteProgressStoreWriter, AFrameIsHandedOverWhileTheWriterLogs) {
   store.endFrame();
   store.flush();
   EXPECT_EQ(store.committedFrames(), store.endedFrames());
-  EXPECT_EQ(savedString(file, "DL"), "Kiv");
-  EXPECT_EQ(savedString(file, "AA"), "JP");
+  EXPECT_EQ(store_test::savedWhileOpen(file, "DL"), "Kiv");
+  EXPECT_EQ(store_test::savedWhileOpen(file, "AA"), "JP");
 }
 
 void throwingLog(std::string_view) { throw std::runtime_error("the log cannot be written"); }
@@ -166,7 +162,7 @@ TEST(SqliteProgressStoreWriter, AWriterWhoseLogThrowsGoesOnSaving) {
   }
   EXPECT_TRUE(store.persistent());
   EXPECT_EQ(store.committedFrames(), store.endedFrames());
-  EXPECT_EQ(savedString(file, "DL"), "Kiv");
+  EXPECT_EQ(store_test::savedWhileOpen(file, "DL"), "Kiv");
 }
 
 // Holds the writer inside a commit: the sync of the store's log waits, once held, until the test
@@ -237,9 +233,9 @@ TEST(SqliteProgressStoreWriter, ChangesMadeDuringACommitLandWithTheNextOne) {
 
   EXPECT_EQ(store.commits(), 3u) << "one commit per frame that changed something";
   EXPECT_EQ(store.committedFrames(), store.endedFrames());
-  EXPECT_EQ(savedString(file, "DL"), "Mipa");
-  EXPECT_EQ(savedString(file, "AA"), "JP");
-  EXPECT_EQ(savedString(file, "0"), "1");
+  EXPECT_EQ(store_test::savedWhileOpen(file, "DL"), "Mipa");
+  EXPECT_EQ(store_test::savedWhileOpen(file, "AA"), "JP");
+  EXPECT_EQ(store_test::savedWhileOpen(file, "0"), "1");
 }
 
 // A batch whose commit failed goes again behind the frames handed over while it was being
@@ -269,10 +265,10 @@ TEST(SqliteProgressStoreWriter, AFailedBatchLandsLaterWithoutUndoingNewerWrites)
     store.flush();
   }
   EXPECT_EQ(store.committedFrames(), store.endedFrames());
-  EXPECT_EQ(savedString(file, "DL"), "Mipa");
-  EXPECT_EQ(savedString(file, "CLICKEDOBJ"), "Cake");
-  EXPECT_EQ(savedString(file, "VechicleOrPropNumber"), "4");
-  EXPECT_EQ(savedString(file, "AA"), "JP");
+  EXPECT_EQ(store_test::savedWhileOpen(file, "DL"), "Mipa");
+  EXPECT_EQ(store_test::savedWhileOpen(file, "CLICKEDOBJ"), "Cake");
+  EXPECT_EQ(store_test::savedWhileOpen(file, "VechicleOrPropNumber"), "4");
+  EXPECT_EQ(store_test::savedWhileOpen(file, "AA"), "JP");
 }
 
 std::optional<std::string> inRows(const fs::path& file, const std::string& key) {

@@ -6,9 +6,12 @@
 #include <charconv>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <utility>
 #include <vector>
 
+#include "engine/log.hpp"
+#include "platform/change_log.hpp"
 #include "platform/recent_changes.hpp"
 
 namespace platform {
@@ -17,11 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // Raise the version when the tables change; a file with a higher one comes from a newer game and
-// is left alone. Version 1 had the table of rows alone; version 2 added the record of recent
-// changes beside it, and a version-1 file is given one when it opens.
-constexpr std::int64_t kSchemaVersion = 2;
+// is left alone. Version 1 had the table of rows alone; version 2 added a record of the recent
+// changes in a row beside them; version 3 keeps them in a log of their own (change_log.hpp) and
+// notes in the table change_log that log's tag and the last of its records folded into the rows.
+// An older file is brought up to this version as it opens.
+constexpr std::int64_t kSchemaVersion = 3;
 constexpr std::int64_t kFirstVersion = 1;
-constexpr std::int64_t kFirstVersionWithRecord = 2;
+constexpr std::int64_t kRecordVersion = 2;
+constexpr std::int64_t kFirstVersionWithLog = 3;
 
 // SQLite's smallest and largest pages: every database that holds anything is at least this long.
 constexpr std::uintmax_t kSmallestPage = 512;
@@ -43,13 +49,14 @@ constexpr int kMaxMissedRows = 10000;
 constexpr const char* kSelectRows = "SELECT key, kind, value FROM progress";
 constexpr const char* kSelectRow = "SELECT key, kind, value FROM progress WHERE rowid = ?1";
 
-// The record of recent changes (recent_changes.hpp): at most one row, none once it has been
-// folded into the rows. Its number is fixed, so that writing it always lands on that one row.
-constexpr const char* kCreateRecordTable =
-    "CREATE TABLE recent_changes(id INTEGER PRIMARY KEY CHECK (id = 1), entries BLOB NOT NULL);";
+// The record of recent changes of a version-2 file (recent_changes.hpp): at most one row.
 constexpr const char* kSelectRecord = "SELECT entries FROM recent_changes WHERE id = 1";
-constexpr const char* kWriteRecord = "REPLACE INTO recent_changes(id, entries) VALUES(1, ?1)";
-constexpr const char* kClearRecord = "DELETE FROM recent_changes";
+constexpr const char* kDropRecordTable = "DROP TABLE recent_changes;";
+
+// Where the change log stands: one row, its tag (the 64 bits as SQLite's signed integer) and the
+// number of the last record folded into the rows.
+constexpr const char* kSelectLog = "SELECT tag, folded FROM change_log WHERE id = 1";
+constexpr const char* kSetFolded = "UPDATE change_log SET folded = ?1 WHERE id = 1";
 
 // Writes a row bound as key, kind, value, new or in its key's place.
 constexpr const char* kUpsert =
@@ -70,17 +77,26 @@ std::string upsertByRowSql(std::size_t rows) {
   return sql + " ON CONFLICT DO UPDATE SET kind = excluded.kind, value = excluded.value WHERE key = excluded.key";
 }
 
-// Run inside a transaction of the caller's, so that the tables and the version land together.
-std::string createSchema() {
-  return fmt::format(
-      "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL);{}"
-      "PRAGMA user_version = {};",
-      kCreateRecordTable, kSchemaVersion);
+// A tag of its own for each new file's log, so that a log that strayed from another file, or
+// outlived the file it belonged to, is never read into this one.
+std::uint64_t newLogTag() {
+  std::random_device random;
+  return (std::uint64_t{random()} << 32) ^ random();
 }
 
-// A version-1 file keeps its rows and gains the record, in one transaction.
-std::string upgradeFromFirstVersion() {
-  return fmt::format("BEGIN IMMEDIATE;{}PRAGMA user_version = {};COMMIT;", kCreateRecordTable, kSchemaVersion);
+// The table of where the log stands, for a log that holds no record yet, and the version that
+// has it. Run inside a transaction of the caller's, so that the tables and the version land
+// together.
+std::string createLogTable() {
+  return fmt::format(
+      "CREATE TABLE change_log(id INTEGER PRIMARY KEY CHECK (id = 1), tag INTEGER NOT NULL, folded INTEGER NOT NULL);"
+      "INSERT INTO change_log(id, tag, folded) VALUES(1, {}, 0);PRAGMA user_version = {};",
+      std::bit_cast<std::int64_t>(newLogTag()), kSchemaVersion);
+}
+
+std::string createSchema() {
+  return "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL);" +
+         createLogTable();
 }
 
 constexpr const char* kForeignFile = "its file belongs to another program";
@@ -146,12 +162,42 @@ std::optional<engine::StoreMap> takeRecord(sqlite3_stmt* row) {
   return recent_changes::decode(sqlite::columnBytes(row, 0));
 }
 
-// What a store file holds: its rows, and the record of recent changes that goes over them.
+// Where a file's change log stands: its tag, the last record folded into the rows, and the last
+// record read from the log (the folded one when the log holds none after it).
+struct LogPlace {
+  std::uint64_t tag = 0;
+  std::uint64_t folded = 0;
+  std::uint64_t last = 0;
+};
+
+// The log's place the statement stands on; nothing when the row holds no numbers.
+std::optional<LogPlace> takeLogPlace(sqlite3_stmt* row) {
+  if (sqlite3_column_type(row, 0) != SQLITE_INTEGER || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+    return std::nullopt;
+  }
+  const auto folded = std::bit_cast<std::uint64_t>(sqlite3_column_int64(row, 1));
+  return LogPlace{std::bit_cast<std::uint64_t>(sqlite3_column_int64(row, 0)), folded, folded};
+}
+
+// SQLITE_ROW with the place of the file's log, or the result of the step that found none.
+int readLogPlace(sqlite3* db, std::optional<LogPlace>& place) {
+  const sqlite::Statement select = sqlite::prepare(db, kSelectLog);
+  if (!select) return sqlite3_extended_errcode(db);
+  const int result = sqlite3_step(select.get());
+  if (result == SQLITE_ROW) place = takeLogPlace(select.get());
+  // Every file with the table has its one row.
+  return (result == SQLITE_ROW && !place) || result == SQLITE_DONE ? SQLITE_CORRUPT : result;
+}
+
+// What a store file holds: its rows, and the recent changes that go over them.
 struct Contents {
   int result = SQLITE_DONE;  // SQLITE_DONE when everything could be asked for
   std::size_t unreadable = 0;
-  bool hasRecord = false;    // a record is there, to be folded into the rows
-  engine::StoreMap recent;   // its entries; none when it is damaged, which counts as one unreadable entry
+  // A version-2 file's record of recent changes, or the records of a newer file's log after its
+  // last fold: what goes over the rows, to be folded into them. A damaged record counts as one
+  // unreadable entry; the log simply ends before a damaged record.
+  engine::StoreMap recent;
+  std::optional<LogPlace> log;  // files with a log
 };
 
 void readRecord(sqlite3* db, Contents& contents) {
@@ -165,7 +211,6 @@ void readRecord(sqlite3* db, Contents& contents) {
     contents.result = result;
     return;
   }
-  contents.hasRecord = true;
   if (std::optional<engine::StoreMap> entries = takeRecord(select.get())) {
     contents.recent = std::move(*entries);
   } else {
@@ -173,9 +218,21 @@ void readRecord(sqlite3* db, Contents& contents) {
   }
 }
 
-// Loads the rows with the recent changes over them into `values`. One read transaction for both,
-// so that a fold another connection commits meanwhile is seen whole or not at all.
-Contents readContents(sqlite3* db, std::int64_t version, engine::StoreMap& values) {
+void readLog(sqlite3* db, const fs::path& file, Contents& contents) {
+  if (const int result = readLogPlace(db, contents.log); result != SQLITE_ROW) {
+    contents.result = result;
+    return;
+  }
+  ChangeLog::Found found = ChangeLog::read(file, contents.log->tag, contents.log->folded);
+  contents.recent = std::move(found.changes);
+  contents.log->last = found.last;
+  if (!found.complete) contents.result = SQLITE_IOERR_READ;
+}
+
+// Loads the rows of `file` with the recent changes over them into `values`. One read transaction
+// for the rows and where the log stands, so that a fold another connection commits meanwhile is
+// seen whole or not at all; of the log's records, only those after the fold it saw are taken.
+Contents readContents(sqlite3* db, const fs::path& file, std::int64_t version, engine::StoreMap& values) {
   Contents contents;
   if (const int begun = sqlite::execute(db, "BEGIN"); begun != SQLITE_OK) {
     contents.result = begun;
@@ -184,7 +241,9 @@ Contents readContents(sqlite3* db, std::int64_t version, engine::StoreMap& value
   const RowsRead rows = readRows(db, values);
   contents.result = rows.result;
   contents.unreadable = rows.unreadable;
-  if (rows.result == SQLITE_DONE && version >= kFirstVersionWithRecord) readRecord(db, contents);
+  const bool readAll = rows.result == SQLITE_DONE;
+  if (readAll && version == kRecordVersion) readRecord(db, contents);
+  if (readAll && version >= kFirstVersionWithLog) readLog(db, file, contents);
   if (sqlite3_get_autocommit(db) == 0) sqlite::execute(db, "ROLLBACK");
   for (const auto& [key, value] : contents.recent) values.set(key, value);
   return contents;
@@ -220,9 +279,22 @@ bool salvageRecord(sqlite3* db, engine::StoreMap& found) {
   return true;
 }
 
+// The records of the damaged file's log after its last fold go over what is salvaged, when the
+// file still tells where its log stands; false when the disk failed on the way.
+bool salvageLog(sqlite3* db, const fs::path& damaged, engine::StoreMap& found) {
+  std::optional<LogPlace> place;
+  const int result = readLogPlace(db, place);
+  // A file of an older version, or one that lost where its log stands, has no records to give.
+  if (result != SQLITE_ROW) return !isPassingTrouble(result);
+  ChangeLog::Found log = ChangeLog::read(damaged, place->tag, place->folded);
+  found.mergeNewer(std::move(log.changes));
+  return log.complete;
+}
+
 // Asks for every row number in turn: a damaged page costs the rows on it, not every row after it.
-// False when the disk failed on the way: then rows that could be read may be missing.
-bool salvageRows(sqlite3* db, engine::StoreMap& found) {
+// False when the disk failed on the way: then rows that could be read may be missing. `db` is a
+// scratch copy of `damaged`, whose log is read where it lies.
+bool salvageRows(sqlite3* db, const fs::path& damaged, engine::StoreMap& found) {
   // Lets SQLite read a file that is shorter than its header says, as a cut-off file is.
   sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
   const sqlite::Statement select = sqlite::prepare(db, kSelectRow);
@@ -241,6 +313,7 @@ bool salvageRows(sqlite3* db, engine::StoreMap& found) {
     missed = taken ? 0 : missed + 1;
   }
   if (complete) complete = salvageRecord(db, found);
+  if (complete) complete = salvageLog(db, damaged, found);
   if (sqlite3_get_autocommit(db) == 0) sqlite::execute(db, "ROLLBACK");
   return complete;
 }
@@ -326,12 +399,31 @@ int insertRows(sqlite3* db, const engine::StoreMap& rows) {
   return SQLITE_OK;
 }
 
-// Writes the recent changes a file opened with into its rows and removes their record, in one
+int setFolded(sqlite3_stmt* update, std::uint64_t folded) {
+  const int bound = sqlite3_bind_int64(update, 1, std::bit_cast<std::int64_t>(folded));
+  return bound == SQLITE_OK ? sqlite::runOnce(update) : bound;
+}
+
+// What opening a file of `version` changes in it: the tables of a new file, or those an older
+// one lacks, and the recent changes it opened with folded into its rows.
+int upgradeOrFold(sqlite3* db, std::int64_t version, const Contents& contents) {
+  if (version < kFirstVersion) return sqlite::execute(db, createSchema().c_str());
+  int result = insertRows(db, contents.recent);
+  if (result != SQLITE_OK) return result;
+  if (version == kRecordVersion) result = sqlite::execute(db, kDropRecordTable);
+  if (result != SQLITE_OK) return result;
+  if (version < kFirstVersionWithLog) return sqlite::execute(db, createLogTable().c_str());
+  const sqlite::Statement update = sqlite::prepare(db, kSetFolded);
+  return update ? setFolded(update.get(), contents.log->last) : sqlite3_extended_errcode(db);
+}
+
+// Brings the file up to this version, and folds what it opened with into its rows, in one
 // transaction: a file at rest holds plain rows, which a parent's tool can read and edit.
-int foldRecordOnOpen(sqlite3* db, const engine::StoreMap& recent) {
+int bringUpToDate(sqlite3* db, std::int64_t version, const Contents& contents) {
+  const bool current = version == kSchemaVersion && contents.log && contents.log->last == contents.log->folded;
+  if (current) return SQLITE_OK;
   if (const int begun = sqlite::execute(db, "BEGIN IMMEDIATE"); begun != SQLITE_OK) return begun;
-  int result = insertRows(db, recent);
-  if (result == SQLITE_OK) result = sqlite::execute(db, kClearRecord);
+  int result = upgradeOrFold(db, version, contents);
   if (result == SQLITE_OK) result = sqlite::execute(db, "COMMIT");
   if (result != SQLITE_OK && sqlite3_get_autocommit(db) == 0) sqlite::execute(db, "ROLLBACK");
   return result;
@@ -404,32 +496,18 @@ Verdict checkEmptyDatabase(sqlite3* db) {
   return *objects == 0 ? usable() : refused(kForeignFile);
 }
 
-// Makes the file a store of this version: the tables of a new one, the record of a version-1 one,
-// and the recent changes it opened with folded into its rows.
-Verdict bringUpToDate(sqlite3* db, std::int64_t version, const Contents& contents) {
-  int result = SQLITE_OK;
-  if (version < kFirstVersion) {
-    result = sqlite::execute(db, ("BEGIN IMMEDIATE;" + createSchema() + "COMMIT;").c_str());
-  } else if (version < kFirstVersionWithRecord) {
-    result = sqlite::execute(db, upgradeFromFirstVersion().c_str());
-  } else if (contents.hasRecord) {
-    result = foldRecordOnOpen(db, contents.recent);
-  }
-  return result == SQLITE_OK ? usable() : failedWith(result);
-}
-
-Verdict checkAndLoad(sqlite3* db, engine::StoreMap& values, std::size_t& unreadable) {
+Verdict checkAndLoad(sqlite3* db, const fs::path& file, engine::StoreMap& values, std::size_t& unreadable) {
   if (const int check = quickCheck(db); check != SQLITE_OK) return failedWith(check);
   const std::optional<std::int64_t> version = sqlite::queryInteger(db, "PRAGMA user_version");
   if (!version) return failedWith(sqlite3_extended_errcode(db));
   if (*version < 0) return refused(kForeignFile);
   if (*version > kSchemaVersion) {
-    unreadable = readContents(db, *version, values).unreadable;
+    unreadable = readContents(db, file, *version, values).unreadable;
     return refused("its file comes from a newer version of the game");
   }
   Contents contents;
   if (*version >= kFirstVersion) {
-    contents = readContents(db, *version, values);
+    contents = readContents(db, file, *version, values);
     unreadable = contents.unreadable;
     // A table that cannot even be asked for our columns is another program's.
     if ((contents.result & 0xff) == SQLITE_ERROR) return refused(kForeignFile);
@@ -438,7 +516,8 @@ Verdict checkAndLoad(sqlite3* db, engine::StoreMap& values, std::size_t& unreada
     return empty;
   }
   if (sqlite3_db_readonly(db, "main") != 0 || !makeDurable(db)) return refused(kNotDurable);
-  return bringUpToDate(db, *version, contents);
+  const int brought = bringUpToDate(db, *version, contents);
+  return brought == SQLITE_OK ? usable() : failedWith(brought);
 }
 
 }  // namespace
@@ -470,12 +549,12 @@ StoreFileOpening ProgressDatabase::open(const fs::path& file, engine::StoreMap& 
   // Until the file has passed its check, closing it must not fold the log into it.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  Verdict verdict = checkAndLoad(db.get(), values, opening.unreadable);
+  Verdict verdict = checkAndLoad(db.get(), file, values, opening.unreadable);
   opening.health = verdict.health;
   opening.refusal = std::move(verdict.refusal);
   if (opening.health != Health::Usable) return opening;
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  opening.database = prepareWrites(std::move(db));
+  opening.database = prepareWrites(std::move(db), file);
   if (!opening.database) {
     opening.health = Health::Refused;
     opening.refusal = kNotDurable;
@@ -490,7 +569,7 @@ void ProgressDatabase::peek(const fs::path& file, engine::StoreMap& values) {
   if (!db) return;
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   const std::optional<std::int64_t> version = sqlite::queryInteger(db.get(), "PRAGMA user_version");
-  if (version && *version >= kFirstVersion) readContents(db.get(), *version, values);
+  if (version && *version >= kFirstVersion) readContents(db.get(), file, *version, values);
 }
 
 Replacement ProgressDatabase::replace(const fs::path& file, const engine::StoreMap& rows) {
@@ -522,7 +601,7 @@ Salvage ProgressDatabase::salvage(const fs::path& damaged, engine::StoreMap& val
     dropPartPage(scratch);
     int opened = SQLITE_OK;
     const sqlite::Database db = sqlite::open(scratch, SQLITE_OPEN_READWRITE, opened);
-    complete = db ? salvageRows(db.get(), found) : !isPassingTrouble(opened);
+    complete = db ? salvageRows(db.get(), damaged, found) : !isPassingTrouble(opened);
   }
   removeScratch(scratch);
   const Salvage salvaged{found.size(), complete};
@@ -530,43 +609,54 @@ Salvage ProgressDatabase::salvage(const fs::path& damaged, engine::StoreMap& val
   return salvaged;
 }
 
-std::optional<ProgressDatabase> ProgressDatabase::prepareWrites(sqlite::Database db) {
+std::optional<ProgressDatabase> ProgressDatabase::prepareWrites(sqlite::Database db, const fs::path& file) {
   Statements statements;
   statements.begin = sqlite::prepare(db.get(), "BEGIN IMMEDIATE");
   statements.commit = sqlite::prepare(db.get(), "COMMIT");
   statements.rollback = sqlite::prepare(db.get(), "ROLLBACK");
   statements.upsert = sqlite::prepare(db.get(), kUpsertReturningRow);
-  statements.writeRecord = sqlite::prepare(db.get(), kWriteRecord);
-  statements.clearRecord = sqlite::prepare(db.get(), kClearRecord);
+  statements.setFolded = sqlite::prepare(db.get(), kSetFolded);
   bool prepared = statements.begin && statements.commit && statements.rollback && statements.upsert &&
-                  statements.writeRecord && statements.clearRecord;
+                  statements.setFolded;
   for (std::size_t i = 0; i < kRowsPerStatement.size(); ++i) {
     statements.upsertByRow[i] = sqlite::prepare(db.get(), upsertByRowSql(kRowsPerStatement[i]));
     prepared = prepared && statements.upsertByRow[i];
   }
-  if (!prepared) return std::nullopt;
-  return ProgressDatabase(std::move(db), std::move(statements));
+  std::optional<LogPlace> place;
+  if (!prepared || readLogPlace(db.get(), place) != SQLITE_ROW) return std::nullopt;
+  ProgressDatabase database(std::move(db), std::move(statements));
+  database.log_ = ChangeLog::open(file, place->tag, place->folded);
+  if (!database.log_) {
+    engine::debugLog("progress store: its change log cannot be used; each frame's changes go straight into its rows");
+  }
+  return database;
 }
 
-// The batch joins the recent changes, and the record of them all is written, or folded into the
-// rows when it has grown too long. A commit that fails leaves its batch among the recent changes:
-// the retry writes every key of it again, with a value at least as new.
+// The batch joins the recent changes and goes into the log as one record; when the log has no
+// room left (or cannot be used), the recent changes are folded into the rows instead. A commit
+// that fails leaves its batch among the recent changes: the retry writes every key of it again,
+// with a value at least as new.
 int ProgressDatabase::commit(const PendingRows& batch) {
   for (const std::uint32_t slot : batch.pending()) {
     const PendingRows::Row& row = batch.row(slot);
     recent_.put(slot, row.key, row.value);
   }
-  recent_changes::encode(recent_, record_);
-  return inTransaction(record_.size() > kFoldAbove);
+  if (log_) {
+    if (const int appended = log_->append(batch); appended != ChangeLog::kNoRoom) return appended;
+  }
+  return fold();
 }
 
-int ProgressDatabase::foldRecentChanges() { return recent_.empty() ? SQLITE_OK : inTransaction(true); }
+int ProgressDatabase::foldRecentChanges() { return recent_.empty() ? SQLITE_OK : fold(); }
 
-int ProgressDatabase::inTransaction(bool folding) {
+// The recent changes go into the rows, and the log's records so far count as folded, in one
+// transaction; the log then starts again at its first block.
+int ProgressDatabase::fold() {
   if (const int begun = sqlite::runOnce(statements_.begin.get()); begun != SQLITE_OK) return begun;
   int result = SQLITE_OK;
   try {
-    result = folding ? fold() : writeRecord();
+    result = writeRows(recent_);
+    if (result == SQLITE_OK && log_) result = setFolded(statements_.setFolded.get(), log_->last());
   } catch (...) {
     rollBackIfOpen();  // no transaction stays open, holding the file, after the writer has stopped
     throw;
@@ -574,21 +664,11 @@ int ProgressDatabase::inTransaction(bool folding) {
   if (result == SQLITE_OK) result = sqlite::runOnce(statements_.commit.get());
   if (result != SQLITE_OK) {
     rollBackIfOpen();
-  } else if (folding) {
-    recent_.clear();
+    return result;
   }
-  return result;
-}
-
-int ProgressDatabase::writeRecord() {
-  sqlite3_stmt* write = statements_.writeRecord.get();
-  const int bound = sqlite3_bind_blob64(write, 1, record_.data(), record_.size(), SQLITE_STATIC);
-  return bound == SQLITE_OK ? sqlite::runOnce(write) : bound;
-}
-
-int ProgressDatabase::fold() {
-  const int written = writeRows(recent_);
-  return written == SQLITE_OK ? sqlite::runOnce(statements_.clearRecord.get()) : written;
+  recent_.clear();
+  if (log_) log_->restart();
+  return SQLITE_OK;
 }
 
 // Rows whose number is known go by number, many to a statement (37 rows go as 16 + 16 + 4 + 1),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/store_map.hpp"
+#include "platform/change_log.hpp"
 #include "platform/pending_rows.hpp"
 #include "platform/sqlite_handles.hpp"
 #include "platform/store_files.hpp"
@@ -29,12 +30,11 @@ struct Salvage {
 // PRAGMA user_version, write-ahead logging with a full sync at every commit. Floats are kept as
 // their 32-bit pattern, because SQLite turns a NaN into NULL; strings keep their exact bytes.
 //
-// Beside the rows lies one record of the recent changes (recent_changes.hpp): every key changed
-// since the changes were last folded into the rows, with its newest value. A commit rewrites that
-// one small row, however many keys the frame changed, so that it costs the disk one page; the
-// record goes over the rows when the file is read. Once it would outgrow its page, a commit
-// folds it into the rows instead and removes it; so do closing and opening the file, so that a
-// file at rest is plain rows.
+// Beside the file lies its log of changes (change_log.hpp): each commit writes the frame's
+// changes there as one record, synced, however many keys the frame changed; the records after the
+// last fold go over the rows when the file is read. Once the log is full, a commit folds every key
+// changed since the last fold into the rows instead, in one transaction that also notes the last
+// record folded; so do closing and opening the file, so that a file at rest is plain rows.
 class ProgressDatabase {
 public:
   enum class Health {
@@ -73,8 +73,8 @@ public:
   // whatever came after it).
   [[nodiscard]] int commit(const PendingRows& batch);
 
-  // Folds the record of recent changes into the rows, as the file closes; SQLITE_OK, or the
-  // result code of the step that failed, when the record stays for the next opening to fold.
+  // Folds the recent changes into the rows, as the file closes; SQLITE_OK, or the result code of
+  // the step that failed, when the log keeps them for the next opening to fold.
   [[nodiscard]] int foldRecentChanges();
 
 private:
@@ -83,25 +83,18 @@ private:
   static constexpr std::array<std::size_t, 4> kRowsPerStatement{64, 16, 4, 1};
   // SQLite numbers new rows from 1; a row another program numbered 0 simply always goes by key.
   static constexpr sqlite3_int64 kUnknownRow = 0;
-  // A record longer than this is folded into the rows instead of written: well within what SQLite
-  // keeps of a row on its own 4,096-byte page (4,061 bytes), so that the record never spills onto
-  // pages of its own and a commit writes one page.
-  static constexpr std::size_t kFoldAbove = 3072;
-
   struct Statements {
     sqlite::Statement begin;
     sqlite::Statement commit;
     sqlite::Statement rollback;
     sqlite::Statement upsert;                                               // one row by key
     std::array<sqlite::Statement, kRowsPerStatement.size()> upsertByRow;  // kRowsPerStatement[i] rows by number
-    sqlite::Statement writeRecord;
-    sqlite::Statement clearRecord;
+    sqlite::Statement setFolded;
   };
 
   ProgressDatabase(sqlite::Database db, Statements statements);
-  [[nodiscard]] static std::optional<ProgressDatabase> prepareWrites(sqlite::Database db);
-  [[nodiscard]] int inTransaction(bool folding);
-  [[nodiscard]] int writeRecord();
+  [[nodiscard]] static std::optional<ProgressDatabase> prepareWrites(sqlite::Database db,
+                                                                     const std::filesystem::path& file);
   [[nodiscard]] int fold();
   [[nodiscard]] int writeRows(const PendingRows& batch);
   [[nodiscard]] int writeByRow(std::size_t statement, const PendingRows& batch,
@@ -120,10 +113,9 @@ private:
   std::vector<sqlite3_int64> rowids_;
   std::vector<std::uint32_t> byRow_;
   std::vector<std::uint32_t> byKey_;
-  // The newest value of every key changed since the last fold (what the record holds once the
-  // commit under way is done), and the record's bytes, both kept to be reused.
+  // The newest value of every key changed since the last fold, kept to be reused.
   PendingRows recent_;
-  std::string record_;
+  std::optional<ChangeLog> log_;  // none when it cannot be used: then every commit folds
 };
 
 struct StoreFileOpening {

@@ -21,10 +21,6 @@ constexpr int kMaxLengthBytes = 10;
 
 void putByte(std::string& record, unsigned byte) { record.push_back(static_cast<char>(byte & 0xff)); }
 
-void putLittleEndian(std::string& record, std::uint64_t value, std::size_t bytes) {
-  for (std::size_t i = 0; i < bytes; ++i) putByte(record, static_cast<unsigned>(value >> (8 * i)));
-}
-
 void putLength(std::string& record, std::size_t length) {
   constexpr unsigned kMore = 0x80;
   while (length >= kMore) {
@@ -47,11 +43,11 @@ void putEntry(std::string& record, std::string_view key, const engine::StoreValu
   } else if (const auto* number = std::get_if<std::int32_t>(&value)) {
     putByte(record, static_cast<unsigned>(Kind::Int));
     putBytes(record, key);
-    putLittleEndian(record, static_cast<std::uint32_t>(*number), kNumberSize);
+    appendLittleEndian(record, static_cast<std::uint32_t>(*number), kNumberSize);
   } else {
     putByte(record, static_cast<unsigned>(Kind::Float));
     putBytes(record, key);
-    putLittleEndian(record, std::bit_cast<std::uint32_t>(std::get<float>(value)), kNumberSize);
+    appendLittleEndian(record, std::bit_cast<std::uint32_t>(std::get<float>(value)), kNumberSize);
   }
 }
 
@@ -123,26 +119,19 @@ std::optional<engine::StoreValue> readValue(Reader& reader, unsigned char kind) 
 
 }  // namespace
 
-void encode(const PendingRows& rows, std::string& record) {
-  record.clear();
-  putByte(record, kFormat);
-  for (const std::uint32_t slot : rows.pending()) {
-    const PendingRows::Row& row = rows.row(slot);
-    putEntry(record, row.key, row.value);
-  }
-  putLittleEndian(record, wordHash(record), kHashSize);
+void appendLittleEndian(std::string& out, std::uint64_t value, std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) putByte(out, static_cast<unsigned>(value >> (8 * i)));
 }
 
-std::optional<engine::StoreMap> decode(std::string_view record) {
-  if (record.size() < kEmptySize) return std::nullopt;
-  const std::string_view body = record.substr(0, record.size() - kHashSize);
-  Reader hash(record.substr(body.size()));
-  const std::optional<std::uint32_t> low = hash.number();
-  const std::optional<std::uint32_t> high = hash.number();
-  if (!low || !high || ((std::uint64_t{*high} << 32) | *low) != wordHash(body)) return std::nullopt;
+void appendEntries(const PendingRows& rows, std::string& out) {
+  for (const std::uint32_t slot : rows.pending()) {
+    const PendingRows::Row& row = rows.row(slot);
+    putEntry(out, row.key, row.value);
+  }
+}
 
-  Reader reader(body);
-  if (reader.byte() != kFormat) return std::nullopt;
+std::optional<engine::StoreMap> readEntries(std::string_view bytes) {
+  Reader reader(bytes);
   engine::StoreMap entries;
   while (!reader.atEnd()) {
     const std::optional<unsigned char> kind = reader.byte();
@@ -153,6 +142,18 @@ std::optional<engine::StoreMap> decode(std::string_view record) {
     entries.set(*key, std::move(*value));
   }
   return entries;
+}
+
+std::optional<engine::StoreMap> decode(std::string_view record) {
+  if (record.size() < kEmptySize) return std::nullopt;
+  const std::string_view body = record.substr(0, record.size() - kHashSize);
+  Reader hash(record.substr(body.size()));
+  const std::optional<std::uint32_t> low = hash.number();
+  const std::optional<std::uint32_t> high = hash.number();
+  if (!low || !high || ((std::uint64_t{*high} << 32) | *low) != wordHash(body)) return std::nullopt;
+
+  if (body.front() != static_cast<char>(kFormat)) return std::nullopt;
+  return readEntries(body.substr(1));
 }
 
 }  // namespace platform::recent_changes

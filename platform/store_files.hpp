@@ -6,11 +6,15 @@
 #include <string_view>
 
 // The files of the progress store on disk: its private folder, its private files, its lock, and
-// the files that SQLite keeps beside a database, which must always move together with it.
+// the files kept beside a database, which must always move together with it.
 namespace platform {
 
-// The companions SQLite keeps beside a database file; each belongs to that file alone.
-inline constexpr std::array<std::string_view, 3> kSidecarSuffixes{"-wal", "-shm", "-journal"};
+// The store's log of changes beside its database file (change_log.hpp).
+inline constexpr std::string_view kChangeLogSuffix = "-changes";
+
+// The companions kept beside a database file, SQLite's and the store's log of changes; each
+// belongs to that file alone.
+inline constexpr std::array<std::string_view, 4> kSidecarSuffixes{"-wal", "-shm", "-journal", kChangeLogSuffix};
 
 // "progress.sqlite3" + "-wal": the names of sidecars, scratch copies and set-aside files.
 [[nodiscard]] std::filesystem::path appendToName(const std::filesystem::path& file, std::string_view suffix);

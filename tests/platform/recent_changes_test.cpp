@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/second_version_record.hpp"
+
 namespace {
 
 using platform::PendingRows;
@@ -29,8 +31,7 @@ PendingRows awkwardRows() {
 
 TEST(RecentChanges, EveryValueComesBackExactly) {
   const PendingRows rows = awkwardRows();
-  std::string record;
-  recent_changes::encode(rows, record);
+  const std::string record = store_test::secondVersionRecord(rows);
   const std::optional<engine::StoreMap> decoded = recent_changes::decode(record);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->size(), rows.pending().size());
@@ -41,17 +42,16 @@ TEST(RecentChanges, EveryValueComesBackExactly) {
     EXPECT_TRUE(engine::sameStoreValue(*value, row.value)) << row.key;
   }
 
-  recent_changes::encode(PendingRows(), record);
-  EXPECT_EQ(record.size(), recent_changes::kEmptySize);
-  const std::optional<engine::StoreMap> empty = recent_changes::decode(record);
+  const std::string none = store_test::secondVersionRecord(PendingRows());
+  EXPECT_EQ(none.size(), recent_changes::kEmptySize);
+  const std::optional<engine::StoreMap> empty = recent_changes::decode(none);
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->empty());
 }
 
 // Whatever part of a record is lost or changed, nothing of it is taken.
 TEST(RecentChanges, ADamagedRecordGivesNothing) {
-  std::string record;
-  recent_changes::encode(awkwardRows(), record);
+  const std::string record = store_test::secondVersionRecord(awkwardRows());
   for (std::size_t length = 0; length < record.size(); ++length) {
     EXPECT_FALSE(recent_changes::decode(std::string_view(record).substr(0, length))) << "cut to " << length;
   }

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/sqlite_progress_store.hpp"
+#include "platform/store_files.hpp"
 #include "tests/platform/store_inspection.hpp"
 #include "tests/platform/store_test_support.hpp"
 #include "tests/platform/vfs_shim.hpp"
@@ -88,7 +89,10 @@ std::vector<fs::path> setAsideDatabases(const fs::path& dir) {
   std::vector<fs::path> databases;
   for (const fs::path& file : store_test::filesStartingWith(dir, std::string(kStoreName) + ".broken-")) {
     const std::string name = file.filename().string();
-    if (!name.ends_with("-wal") && !name.ends_with("-shm") && !name.ends_with("-journal")) databases.push_back(file);
+    const auto isSidecar = [&name](std::string_view suffix) { return name.ends_with(suffix); };
+    if (std::none_of(platform::kSidecarSuffixes.begin(), platform::kSidecarSuffixes.end(), isSidecar)) {
+      databases.push_back(file);
+    }
   }
   return databases;
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/sqlite_progress_store.hpp"
+#include "platform/store_files.hpp"
 #include "tests/platform/store_test_support.hpp"
 
 namespace {
@@ -48,7 +49,10 @@ std::vector<fs::path> setAsideDatabases(const fs::path& dir) {
   std::vector<fs::path> databases;
   for (const fs::path& file : store_test::filesStartingWith(dir, "progress.sqlite3.broken-")) {
     const std::string name = file.filename().string();
-    if (!name.ends_with("-wal") && !name.ends_with("-shm") && !name.ends_with("-journal")) databases.push_back(file);
+    const auto isSidecar = [&name](std::string_view suffix) { return name.ends_with(suffix); };
+    if (std::none_of(platform::kSidecarSuffixes.begin(), platform::kSidecarSuffixes.end(), isSidecar)) {
+      databases.push_back(file);
+    }
   }
   return databases;
 }
@@ -154,6 +158,7 @@ TEST(SqliteProgressStoreRecovery, AJournalWithoutItsDatabaseIsSetAside) {
   }
   fs::remove(file);
   fs::rename(dir / "kept-wal", wal);
+  ASSERT_TRUE(fs::exists(file.string() + "-changes")) << "the store's own log is left behind too";
 
   const LogCapture log;
   {
@@ -163,7 +168,7 @@ TEST(SqliteProgressStoreRecovery, AJournalWithoutItsDatabaseIsSetAside) {
     EXPECT_EQ(log.lines().size(), 1u);
   }
   EXPECT_EQ(store_test::querySql(file, "PRAGMA quick_check"), "ok");
-  EXPECT_EQ(store_test::filesStartingWith(dir.path(), "progress.sqlite3.broken-").size(), 1u);
+  EXPECT_EQ(store_test::filesStartingWith(dir.path(), "progress.sqlite3.broken-").size(), 2u) << "both logs";
 }
 
 // When its replacement cannot be built, the damaged file stays where it is, untouched, and the
@@ -237,6 +242,7 @@ TEST(SqliteProgressStoreRecovery, AReplacementLeftByAnInterruptedStartTakesTheFi
     }
     ASSERT_TRUE(store_test::runSql(file, "PRAGMA journal_mode = DELETE"));  // as a replacement is built
     fs::rename(file, replacement);
+    fs::remove(file.string() + "-changes");  // gone aside with the damaged file, or there never was one
     if (logLeftBehind) store_test::writeFile(file.string() + "-wal", "the damaged file's log");
     {
       const SqliteProgressStore store(file);

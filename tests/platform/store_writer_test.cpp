@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "engine/store_map.hpp"
+#include "platform/change_log.hpp"
 #include "platform/sqlite_progress_store.hpp"
 #include "tests/platform/store_inspection.hpp"
 #include "tests/platform/store_test_support.hpp"
@@ -17,14 +18,21 @@
 
 namespace {
 
+using platform::ChangeLog;
 using platform::SqliteProgressStore;
 using store_test::TempDir;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Holds the file's write lock, as another program's open transaction would: commits fail
-// (after the store's wait for the lock) until it is released.
+// A value longer than the whole log, so that the frame's commit folds the recent changes into the
+// rows.
+void writeFoldingValue(SqliteProgressStore& store, int frame) {
+  store.setString("padding", std::to_string(frame) + std::string(ChangeLog::kBlockSize * ChangeLog::kBlocks, 'p'));
+}
+
+// Holds the file's write lock, as another program's open transaction would: folds fail (after
+// the store's wait for the lock) until it is released.
 class WriteBlocker {
 public:
   explicit WriteBlocker(const fs::path& file) : db_(platform::sqlite::open(file, SQLITE_OPEN_READWRITE)) {
@@ -65,7 +73,8 @@ TEST(SqliteProgressStoreWriter, AFrameIsHandedOverWhileTheWriterLogs) {
   });
 
   store.setString("DL", "Kiv");
-  store.endFrame();  // its commit fails on the lock, and the writer starts its log line
+  writeFoldingValue(store, 2);
+  store.endFrame();  // its commit folds, fails on the lock, and the writer starts its log line
   {
     std::unique_lock lock(mutex);
     ASSERT_TRUE(changed.wait_for(lock, 60s, [&] { return logging; })) << "the failed commit was not logged";
@@ -153,6 +162,7 @@ TEST(SqliteProgressStoreWriter, AWriterWhoseLogThrowsGoesOnSaving) {
     const engine::ScopedLogSink throwing(throwingLog);
     WriteBlocker blocker(file);
     store.setString("DL", "Kiv");
+    writeFoldingValue(store, 2);
     store.endFrame();
     store.flush();
     EXPECT_EQ(store.committedFrames(), 1u);
@@ -165,7 +175,8 @@ TEST(SqliteProgressStoreWriter, AWriterWhoseLogThrowsGoesOnSaving) {
   EXPECT_EQ(store_test::savedWhileOpen(file, "DL"), "Kiv");
 }
 
-// Holds the writer inside a commit: the sync of the store's log waits, once held, until the test
+// Holds the writer inside a commit: the sync of the store's change log (or, for a fold, of
+// SQLite's own log) waits, once held, until the test
 // lets it go (or a minute has passed, so that a failing test never hangs), and then goes through
 // or fails as a disk's would.
 class HeldSyncVfs final : public store_test::VfsShim {
@@ -189,7 +200,7 @@ public:
 
 private:
   int sync(File& f, int flags) override {
-    if ((f.flags & SQLITE_OPEN_WAL) != 0) {
+    if ((f.flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) != 0) {
       std::unique_lock lock(mutex_);
       waiting_ = holding_;
       changed_.notify_all();
@@ -279,11 +290,6 @@ std::optional<std::string> inRows(const fs::path& file, const std::string& key) 
 std::optional<std::string> rowOf(const fs::path& file, const std::string& key) {
   const std::string sql = "SELECT rowid FROM progress WHERE key = '" + key + "'";
   return store_test::querySql(file, sql.c_str());
-}
-
-// A value long enough that the frame's commit folds the recent changes into the rows.
-void writeFoldingValue(SqliteProgressStore& store, int frame) {
-  store.setString("padding", std::to_string(frame) + std::string(4000, 'p'));
 }
 
 // The writer remembers where each key's row is, and writes the rows by their numbers when it folds

@@ -18,6 +18,7 @@
 #include "bench/store_traffic.hpp"
 #include "bench/sync_counter.hpp"
 #include "engine/memory_progress_store.hpp"
+#include "platform/change_log.hpp"
 
 namespace bench {
 namespace {
@@ -102,11 +103,10 @@ void rawMapWrites(benchmark::State& state) {
 
 // ---- The per-frame commit ----
 
-// SQLite's log grows by a few pages a commit until the store checkpoints it, at a thousand pages,
-// and from then on it is written over in place. A store in use for a while is in that state, and
-// appending to a file costs the disk more than writing over it, so the commits are timed from
-// there.
-constexpr int kFramesToWrapTheLog = 1100;
+// A commit writes one record into the store's log of changes, written over in place, and one in
+// every kBlocks + 1 folds the log into SQLite's file instead. The commits are timed once the log
+// has gone round a few times, as in a store in use for a while, the folds among them.
+constexpr int kFramesToGoRoundTheLog = 4 * (static_cast<int>(platform::ChangeLog::kBlocks) + 1);
 
 // A frame that changed `keys` values, ended and waited for until it is on disk. The game never
 // waits (the writer thread commits while the frames go on); the wait here only times the commit.
@@ -119,7 +119,7 @@ void commitOf(benchmark::State& state, std::size_t keys) {
   scratch.store().flush();
   const std::vector<StoreWrite> writes = writesOfStoredKeys(seeded.values(), keys);
   std::uint32_t round = 0;
-  for (int frame = 0; frame < kFramesToWrapTheLog; ++frame) {
+  for (int frame = 0; frame < kFramesToGoRoundTheLog; ++frame) {
     writeThroughStore(scratch.store(), writes, ++round);
     scratch.store().endFrame();
     scratch.store().flush();

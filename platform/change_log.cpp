@@ -23,8 +23,8 @@ constexpr std::size_t kHashSize = 8;
 constexpr std::size_t kLargestTransfer = 65536;
 constexpr std::uint64_t kCapacity = std::uint64_t{ChangeLog::kBlockSize} * ChangeLog::kBlocks;
 
-// SQLite counts the log among a database's journals: it gets the database's permissions, its
-// first sync also syncs the folder that holds it, and the tests' file layers treat it as one.
+// SQLite's file layer takes the log for one of a database's journals, as the tests' file layers
+// do.
 constexpr int kLogFile = SQLITE_OPEN_MAIN_JOURNAL;
 
 std::size_t blocksFor(std::size_t bytes) { return (bytes + ChangeLog::kBlockSize - 1) / ChangeLog::kBlockSize; }
@@ -200,10 +200,13 @@ std::optional<ChangeLog> ChangeLog::open(const std::filesystem::path& store, std
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::symlink_status(name, error);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return std::nullopt;
-  if (!std::filesystem::exists(status) && !createPrivateFile(name)) return std::nullopt;
+  const bool made = !std::filesystem::exists(status);
+  if (made && !createPrivateFile(name)) return std::nullopt;
   int result = SQLITE_OK;
   std::optional<LayerFile> file = LayerFile::open(name, SQLITE_OPEN_READWRITE | kLogFile, result);
   if (!file || fillUp(*file) != SQLITE_OK) return std::nullopt;
+  // A new log's name must survive a power cut as well as its records.
+  if (made) syncDirectory(name.has_parent_path() ? name.parent_path() : std::filesystem::path("."));
   return ChangeLog(std::move(*file), tag, last);
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using store_fuzz::kChangesMark;
 using store_fuzz::kLogMark;
 
 // One folder for the whole run, in memory where the machine has such a place, so that the
@@ -65,9 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const fs::path& folder = workFolder();
   const fs::path file = folder / "progress.sqlite3";
-  const std::size_t mark = input.find(kLogMark);
-  writeBytes(file, input.substr(0, mark));
-  if (mark != std::string_view::npos) writeBytes(file.string() + "-wal", input.substr(mark + kLogMark.size()));
+  const std::size_t changes = input.find(kChangesMark);
+  const std::string_view files = input.substr(0, changes);
+  const std::size_t mark = files.find(kLogMark);
+  writeBytes(file, files.substr(0, mark));
+  if (mark != std::string_view::npos) writeBytes(file.string() + "-wal", files.substr(mark + kLogMark.size()));
+  if (changes != std::string_view::npos) writeBytes(file.string() + "-changes", input.substr(changes + kChangesMark.size()));
   {
     const engine::ScopedLogSink quiet([](std::string_view) {});
     platform::SqliteProgressStore store(file);

@@ -1,5 +1,5 @@
 // Writes the first inputs of the store's fuzzer into a folder: real store files as the game
-// leaves them (closed, with a log a killed game left, cut off), so that the fuzzer starts from
+// leaves them (closed, with the logs a killed game left, cut off), so that the fuzzer starts from
 // files SQLite reads rather than from nothing.
 //
 //   store_fuzz_seeds FOLDER
@@ -25,6 +25,12 @@ std::string readBytes(const fs::path& file) {
 void writeBytes(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The log of changes without the zeros after its records: the store makes the rest.
+std::string usedPart(const std::string& log) {
+  const std::size_t end = log.find_last_not_of('\0');
+  return end == std::string::npos ? std::string() : log.substr(0, end + 1);
 }
 
 void writeProgress(engine::ProgressStore& store, int entries) {
@@ -57,13 +63,27 @@ int main(int argc, char** argv) {
   writeBytes(folder / "closed-small", small);
   {
     platform::SqliteProgressStore store(file);
+    store.setString("DL", "Kiv");
+    store.setInt("frame", 1);
+    store.endFrame();
+    store.flush();
+    store.setInt("frame", 2);
+    store.endFrame();
+    store.flush();
+    // A killed game's small file, its last frames in the log of changes alone.
+    writeBytes(folder / "small-with-changes", readBytes(file) + std::string(store_fuzz::kLogMark) +
+                                                  readBytes(file.string() + "-wal") + std::string(store_fuzz::kChangesMark) +
+                                                  usedPart(readBytes(file.string() + "-changes")));
+  }
+  {
+    platform::SqliteProgressStore store(file);
     writeProgress(store, 200);
     store.endFrame();
     store.flush();
     store.setString("DL", "Kiv");
     store.endFrame();
     store.flush();
-    // As a killed game leaves it: the last frames only in the log.
+    // As a killed game leaves it: the last frames only in the logs.
     writeBytes(folder / "with-log", readBytes(file) + std::string(store_fuzz::kLogMark) + readBytes(file.string() + "-wal"));
   }
   const std::string rich = readBytes(file);

@@ -51,6 +51,17 @@ std::optional<Header> readHeader(std::string_view bytes) {
                 littleEndianWord(bytes.data() + kNumberAt)};
 }
 
+// SQLite's layer reads and writes no more than its largest page at a time (a longer request comes
+// out cut), so a long one goes as several: `transfer(done, part)` moves the part after the first
+// `done` bytes.
+template <typename Transfer>
+int inPieces(std::size_t amount, Transfer transfer) {
+  for (std::size_t done = 0; done < amount; done += kLargestTransfer) {
+    if (const int result = transfer(done, std::min(kLargestTransfer, amount - done)); result != SQLITE_OK) return result;
+  }
+  return SQLITE_OK;
+}
+
 // Reads records along the log for as long as they follow on from one another.
 class Walk {
 public:
@@ -143,28 +154,20 @@ std::optional<LayerFile> LayerFile::open(const std::filesystem::path& path, int 
   return LayerFile(std::move(name), std::move(file));
 }
 
-// SQLite's layer reads and writes no more than its largest page at a time (a longer request comes
-// out cut), so a long one goes as several.
 int LayerFile::read(void* data, std::size_t amount, std::uint64_t offset) const {
   auto* bytes = static_cast<char*>(data);
-  for (std::size_t done = 0; done < amount; done += kLargestTransfer) {
-    const std::size_t part = std::min(kLargestTransfer, amount - done);
-    const int read = file_->pMethods->xRead(file_.get(), bytes + done, static_cast<int>(part),
-                                            static_cast<sqlite3_int64>(offset + done));
-    if (read != SQLITE_OK) return read;
-  }
-  return SQLITE_OK;
+  return inPieces(amount, [&](std::size_t done, std::size_t part) {
+    return file_->pMethods->xRead(file_.get(), bytes + done, static_cast<int>(part),
+                                  static_cast<sqlite3_int64>(offset + done));
+  });
 }
 
 int LayerFile::write(const void* data, std::size_t amount, std::uint64_t offset) const {
   const auto* bytes = static_cast<const char*>(data);
-  for (std::size_t done = 0; done < amount; done += kLargestTransfer) {
-    const std::size_t part = std::min(kLargestTransfer, amount - done);
-    const int written = file_->pMethods->xWrite(file_.get(), bytes + done, static_cast<int>(part),
-                                                static_cast<sqlite3_int64>(offset + done));
-    if (written != SQLITE_OK) return written;
-  }
-  return SQLITE_OK;
+  return inPieces(amount, [&](std::size_t done, std::size_t part) {
+    return file_->pMethods->xWrite(file_.get(), bytes + done, static_cast<int>(part),
+                                   static_cast<sqlite3_int64>(offset + done));
+  });
 }
 
 int LayerFile::sync() const { return file_->pMethods->xSync(file_.get(), SQLITE_SYNC_NORMAL); }

@@ -214,7 +214,7 @@ std::optional<ChangeLog> ChangeLog::open(const std::filesystem::path& store, std
 }
 
 ChangeLog::ChangeLog(LayerFile file, std::uint64_t tag, std::uint64_t last)
-    : file_(std::move(file)), tag_(tag), last_(last) {
+    : file_(std::move(file)), tag_(tag), last_(last), begun_(last) {
   record_.reserve(kBlockSize);
 }
 
@@ -234,6 +234,7 @@ int ChangeLog::append(const PendingRows& batch) {
   // Whole blocks: the disk never has to read a block to write part of it.
   const std::size_t blocks = blocksFor(record_.size());
   record_.resize(blocks * kBlockSize, '\0');
+  begun_ = last_ + 1;
   if (const int written = file_.write(record_.data(), record_.size(), at); written != SQLITE_OK) return written;
   if (const int synced = file_.sync(); synced != SQLITE_OK) return synced;
   ++last_;

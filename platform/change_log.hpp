@@ -89,18 +89,25 @@ public:
   // same record again.
   [[nodiscard]] int append(const PendingRows& batch);
 
-  // Every record so far is folded into the rows: the next one goes to the first block.
-  void restart() noexcept { nextBlock_ = 0; }
+  // Every record so far is folded into the rows: the next one goes to the first block, numbered
+  // after every record begun, so that one whose write failed can never be taken for it.
+  void restart() noexcept {
+    nextBlock_ = 0;
+    last_ = begun_;
+  }
 
-  // The number of the last record written.
-  [[nodiscard]] std::uint64_t last() const noexcept { return last_; }
+  // The number of the last record begun, whether or not its write went through: what a fold
+  // counts as folded. A record whose write failed may still lie in the log, whole; its changes
+  // are in the fold, but older than the fold's.
+  [[nodiscard]] std::uint64_t last() const noexcept { return begun_; }
 
 private:
   ChangeLog(LayerFile file, std::uint64_t tag, std::uint64_t last);
 
   LayerFile file_;
   std::uint64_t tag_;
-  std::uint64_t last_;
+  std::uint64_t last_;   // the last record written whole
+  std::uint64_t begun_;  // the last record begun: last_, or the one after it when its write failed
   std::size_t nextBlock_ = 0;
   std::string record_;  // kept to be reused
 };

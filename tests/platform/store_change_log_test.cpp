@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <bit>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include "tests/platform/second_version_record.hpp"
 #include "tests/platform/store_inspection.hpp"
 #include "tests/platform/store_test_support.hpp"
+#include "tests/platform/vfs_shim.hpp"
 
 namespace {
 
@@ -280,6 +282,57 @@ TEST(SqliteProgressStoreChangeLog, TheLogIsFoldedWhenFullAndOnClosing) {
   for (int frame = 1; frame <= kFrames; ++frame) {
     EXPECT_EQ(inRows(file, "key." + std::to_string(frame)), std::string(60, 'v') + std::to_string(frame));
   }
+}
+
+// Fails every sync of the store's log of changes while asked to; the writes before them go to the
+// file all the same, as a disk that fails only at the sync leaves them.
+class FailingLogSyncVfs final : public store_test::VfsShim {
+public:
+  void failSyncs(bool failing) { failing_ = failing; }
+
+private:
+  int sync(File& f, int flags) override {
+    if (f.name.ends_with("-changes") && failing_) return SQLITE_IOERR_FSYNC;
+    return VfsShim::sync(f, flags);
+  }
+
+  std::atomic<bool> failing_ = false;
+};
+
+// A frame whose record failed at its sync is saved by a later commit, here a fold; the failed
+// record, whole in the log right where the log starts again, must never go over that fold's newer
+// values at the next start.
+TEST(SqliteProgressStoreChangeLog, ARecordThatFailedNeverGoesOverANewerFold) {
+  FailingLogSyncVfs vfs;
+  const TempDir dir;
+  const fs::path played = dir / "played.sqlite3";
+  const fs::path file = dir / "progress.sqlite3";
+  {
+    SqliteProgressStore store(played);
+    vfs.failSyncs(true);
+    {
+      const LogCapture quiet;
+      store.setString("DL", "Kiv");  // the log's first record, in its first block
+      store.setInt("frame", 1);
+      store.endFrame();
+      store.flush();
+    }
+    ASSERT_EQ(store.committedFrames(), 0u) << "the record's sync failed";
+    // The fold's syncs are SQLite's own, which go through.
+    store.setString("DL", "Mipa");
+    store.setString("padding", std::string(ChangeLog::kBlockSize * ChangeLog::kBlocks, 'p'));  // folds
+    store.setInt("frame", 2);
+    store.endFrame();
+    store.flush();
+    ASSERT_EQ(store.committedFrames(), 2u);
+    vfs.failSyncs(false);
+    for (const char* suffix : {"", "-wal", "-changes"}) fs::copy_file(played.string() + suffix, file.string() + suffix);
+  }
+  const LogCapture log;
+  const SqliteProgressStore store(file);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(store.getInt("frame"), 2);
+  EXPECT_EQ(store.getString("DL"), "Mipa");
 }
 
 // Without a log it can use (here a folder has its name), the store still saves every frame,

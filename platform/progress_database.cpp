@@ -271,7 +271,8 @@ bool isPassingTrouble(int result) {
 // damaged record is left out, as a damaged row is. False when the disk failed on the way.
 bool salvageRecord(sqlite3* db, engine::StoreMap& found) {
   const sqlite::Statement select = sqlite::prepare(db, kSelectRecord);
-  // A file of the first version, or one whose schema lost the table, has no record to give.
+  // Only a file of the second version has the table; any other, or one whose schema lost it, has no
+  // record to give.
   if (!select) return !isPassingTrouble(sqlite3_extended_errcode(db));
   const int result = sqlite3_step(select.get());
   if (result != SQLITE_ROW) return !isPassingTrouble(result);

@@ -8,7 +8,7 @@
 #include "engine/handle.hpp"
 #include "engine/ui.hpp"
 #include "engine/world.hpp"
-#include "platform/media_files.hpp"
+#include "platform/sdl/media_files.hpp"
 
 namespace app {
 

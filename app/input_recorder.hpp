@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_input.hpp"
+#include "platform/sdl/sdl_input.hpp"
 
 namespace app {
 

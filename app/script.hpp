@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
-#include "platform/sdl_input.hpp"
+#include "platform/sdl/sdl_input.hpp"
 
 namespace app {
 

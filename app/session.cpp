@@ -12,8 +12,8 @@
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/memory_progress_store.hpp"
-#include "platform/sqlite_progress_store.hpp"
-#include "platform/store_location.hpp"
+#include "platform/store/sqlite_progress_store.hpp"
+#include "platform/common/store_location.hpp"
 
 namespace app {
 namespace {

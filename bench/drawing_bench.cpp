@@ -14,10 +14,10 @@
 #include "bench/draw_calls.hpp"
 #include "bench/figures.hpp"
 #include "engine/memory_progress_store.hpp"
-#include "platform/asset_folder.hpp"
-#include "platform/sdl_offscreen.hpp"
-#include "platform/sdl_picture_cache.hpp"
-#include "platform/sdl_scene_renderer.hpp"
+#include "platform/common/asset_folder.hpp"
+#include "platform/sdl/sdl_offscreen.hpp"
+#include "platform/sdl/sdl_picture_cache.hpp"
+#include "platform/sdl/sdl_scene_renderer.hpp"
 
 namespace bench {
 namespace {

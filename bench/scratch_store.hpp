@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/sqlite_progress_store.hpp"
+#include "platform/store/sqlite_progress_store.hpp"
 
 namespace bench {
 

@@ -18,7 +18,7 @@
 #include "bench/store_traffic.hpp"
 #include "bench/sync_counter.hpp"
 #include "engine/memory_progress_store.hpp"
-#include "platform/change_log.hpp"
+#include "platform/store/change_log.hpp"
 
 namespace bench {
 namespace {

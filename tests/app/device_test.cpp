@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/memory_progress_store.hpp"
-#include "platform/sdl_device.hpp"
+#include "platform/sdl/sdl_device.hpp"
 #include "tests/support/quiet_log.hpp"
 
 namespace {

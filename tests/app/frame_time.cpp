@@ -8,7 +8,7 @@
 #include "app/demo_scene.hpp"
 #include "app/session.hpp"
 #include "engine/memory_progress_store.hpp"
-#include "platform/sdl_window.hpp"
+#include "platform/sdl/sdl_window.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SDL's events as the game's input: coordinates, fingers, the back key and the window's own events.
 #include <gtest/gtest.h>
 
-#include "platform/sdl_input.hpp"
+#include "platform/sdl/sdl_input.hpp"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/session.hpp"
-#include "platform/raster_cache.hpp"
-#include "platform/sdl_offscreen.hpp"
-#include "platform/sdl_picture_cache.hpp"
-#include "platform/store_location.hpp"
+#include "platform/sdl/raster_cache.hpp"
+#include "platform/sdl/sdl_offscreen.hpp"
+#include "platform/sdl/sdl_picture_cache.hpp"
+#include "platform/common/store_location.hpp"
 #include "tests/app/frontend_support.hpp"
 
 namespace {

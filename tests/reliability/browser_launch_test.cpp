@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "engine/memory_progress_store.hpp"
-#include "platform/sdl_device.hpp"
+#include "platform/sdl/sdl_device.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "engine/log.hpp"
-#include "platform/sqlite_progress_store.hpp"
+#include "platform/store/sqlite_progress_store.hpp"
 #include "tests/reliability/fuzz/store_fuzz_input.hpp"
 
 namespace {

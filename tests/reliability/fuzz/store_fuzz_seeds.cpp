@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/log.hpp"
-#include "platform/sqlite_progress_store.hpp"
+#include "platform/store/sqlite_progress_store.hpp"
 #include "tests/reliability/fuzz/store_fuzz_input.hpp"
 
 namespace {

@@ -1,0 +1,245 @@
+#include "platform/store/change_log.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "platform/store/recent_changes.hpp"
+#include "platform/store/store_files.hpp"
+#include "platform/common/word_hash.hpp"
+
+namespace platform {
+namespace {
+
+constexpr std::array<char, 4> kMagic{'T', 'W', 'C', 'L'};
+constexpr std::size_t kLengthAt = 4;
+constexpr std::size_t kTagAt = 8;
+constexpr std::size_t kNumberAt = 16;
+constexpr std::size_t kHeaderSize = 24;
+constexpr std::size_t kHashSize = 8;
+constexpr std::size_t kLargestTransfer = 65536;
+constexpr std::uint64_t kCapacity = std::uint64_t{ChangeLog::kBlockSize} * ChangeLog::kBlocks;
+
+// SQLite's file layer takes the log for one of a database's journals, as the tests' file layers
+// do.
+constexpr int kLogFile = SQLITE_OPEN_MAIN_JOURNAL;
+
+std::size_t blocksFor(std::size_t bytes) { return (bytes + ChangeLog::kBlockSize - 1) / ChangeLog::kBlockSize; }
+
+void storeLittleEndian(char* bytes, std::uint64_t value, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+std::uint32_t littleEndian32(const char* bytes) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  return value;
+}
+
+struct Header {
+  std::size_t length;  // of the entries
+  std::uint64_t tag;
+  std::uint64_t number;
+};
+
+std::optional<Header> readHeader(std::string_view bytes) {
+  if (bytes.size() < kHeaderSize || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) return std::nullopt;
+  return Header{littleEndian32(bytes.data() + kLengthAt), littleEndianWord(bytes.data() + kTagAt),
+                littleEndianWord(bytes.data() + kNumberAt)};
+}
+
+// SQLite's layer reads and writes no more than its largest page at a time (a longer request comes
+// out cut), so a long one goes as several: `transfer(done, part)` moves the part after the first
+// `done` bytes.
+template <typename Transfer>
+int inPieces(std::size_t amount, Transfer transfer) {
+  for (std::size_t done = 0; done < amount; done += kLargestTransfer) {
+    if (const int result = transfer(done, std::min(kLargestTransfer, amount - done)); result != SQLITE_OK) return result;
+  }
+  return SQLITE_OK;
+}
+
+// Reads records along the log for as long as they follow on from one another.
+class Walk {
+public:
+  Walk(const LayerFile& file, std::uint64_t tag, std::uint64_t folded) : file_(file), tag_(tag) {
+    found_.last = folded;
+  }
+
+  ChangeLog::Found run() && {
+    std::uint64_t at = 0;
+    while (at < kCapacity) {
+      const std::optional<std::size_t> size = take(at);
+      if (!size) break;
+      at += blocksFor(*size) * ChangeLog::kBlockSize;
+    }
+    return std::move(found_);
+  }
+
+private:
+  // The size of the record at `at` once its changes are taken; nothing at the end of the log.
+  std::optional<std::size_t> take(std::uint64_t at) {
+    std::array<char, kHeaderSize> head{};
+    if (!readInto(head.data(), head.size(), at)) return std::nullopt;
+    const std::optional<Header> header = readHeader(std::string_view(head.data(), head.size()));
+    if (!header || header->tag != tag_ || header->number != found_.last + 1) return std::nullopt;
+    const std::uint64_t size = kHeaderSize + std::uint64_t{header->length} + kHashSize;
+    if (size > kCapacity - at) return std::nullopt;
+    record_.resize(static_cast<std::size_t>(size));
+    if (!readInto(record_.data(), record_.size(), at)) return std::nullopt;
+    const std::string_view record = record_;
+    const std::string_view body = record.substr(0, record.size() - kHashSize);
+    if (littleEndianWord(record.data() + body.size()) != wordHash(body)) return std::nullopt;
+    std::optional<engine::StoreMap> changes = recent_changes::readEntries(body.substr(kHeaderSize));
+    if (!changes) return std::nullopt;
+    found_.changes.mergeNewer(std::move(*changes));
+    found_.last = header->number;
+    return record_.size();
+  }
+
+  // A log cut short simply ends there; any other failure leaves the reading incomplete.
+  bool readInto(char* data, std::size_t amount, std::uint64_t at) {
+    const int result = file_.read(data, amount, at);
+    if (result != SQLITE_OK && result != SQLITE_IOERR_SHORT_READ) found_.complete = false;
+    return result == SQLITE_OK;
+  }
+
+  const LayerFile& file_;
+  std::uint64_t tag_;
+  ChangeLog::Found found_;
+  std::string record_;
+};
+
+// Writes zeros from the log's end up to its full size, and syncs it.
+int fillUp(const LayerFile& file) {
+  const std::optional<std::uint64_t> size = file.size();
+  if (!size) return SQLITE_IOERR_FSTAT;
+  if (*size >= kCapacity) return SQLITE_OK;
+  const std::string zeros(ChangeLog::kBlockSize, '\0');
+  for (std::uint64_t at = *size - *size % ChangeLog::kBlockSize; at < kCapacity; at += ChangeLog::kBlockSize) {
+    if (const int written = file.write(zeros.data(), zeros.size(), at); written != SQLITE_OK) return written;
+  }
+  return file.sync();
+}
+
+}  // namespace
+
+void LayerFile::Close::operator()(sqlite3_file* file) const noexcept {
+  if (file->pMethods != nullptr) file->pMethods->xClose(file);
+  ::operator delete(file);
+}
+
+LayerFile::LayerFile(std::unique_ptr<char[]> name, std::unique_ptr<sqlite3_file, Close> file) noexcept
+    : name_(std::move(name)), file_(std::move(file)) {}
+
+LayerFile::~LayerFile() = default;
+
+std::optional<LayerFile> LayerFile::open(const std::filesystem::path& path, int flags, int& result) {
+  sqlite3_vfs* layer = sqlite3_vfs_find(nullptr);
+  if (layer == nullptr) {
+    result = SQLITE_CANTOPEN;
+    return std::nullopt;
+  }
+  // Two zero bytes end the name, as SQLite ends the names it hands its layer.
+  const std::string& text = path.native();
+  auto name = std::make_unique<char[]>(text.size() + 2);
+  std::memcpy(name.get(), text.c_str(), text.size() + 1);
+  std::unique_ptr<sqlite3_file, Close> file(static_cast<sqlite3_file*>(::operator new(layer->szOsFile)));
+  file->pMethods = nullptr;
+  result = layer->xOpen(layer, name.get(), file.get(), flags, nullptr);
+  if (result != SQLITE_OK) return std::nullopt;
+  return LayerFile(std::move(name), std::move(file));
+}
+
+int LayerFile::read(void* data, std::size_t amount, std::uint64_t offset) const {
+  auto* bytes = static_cast<char*>(data);
+  return inPieces(amount, [&](std::size_t done, std::size_t part) {
+    return file_->pMethods->xRead(file_.get(), bytes + done, static_cast<int>(part),
+                                  static_cast<sqlite3_int64>(offset + done));
+  });
+}
+
+int LayerFile::write(const void* data, std::size_t amount, std::uint64_t offset) const {
+  const auto* bytes = static_cast<const char*>(data);
+  return inPieces(amount, [&](std::size_t done, std::size_t part) {
+    return file_->pMethods->xWrite(file_.get(), bytes + done, static_cast<int>(part),
+                                   static_cast<sqlite3_int64>(offset + done));
+  });
+}
+
+int LayerFile::sync() const { return file_->pMethods->xSync(file_.get(), SQLITE_SYNC_NORMAL); }
+
+std::optional<std::uint64_t> LayerFile::size() const {
+  sqlite3_int64 size = 0;
+  if (file_->pMethods->xFileSize(file_.get(), &size) != SQLITE_OK || size < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(size);
+}
+
+std::filesystem::path ChangeLog::nameFor(const std::filesystem::path& store) { return appendToName(store, kChangeLogSuffix); }
+
+ChangeLog::Found ChangeLog::read(const std::filesystem::path& store, std::uint64_t tag, std::uint64_t folded) {
+  const std::filesystem::path name = nameFor(store);
+  Found none;
+  none.last = folded;
+  // Never a folder or a pipe, which would block the open.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(name, error);
+  if (!std::filesystem::exists(status)) return none;
+  if (!std::filesystem::is_regular_file(status)) return none;
+  int result = SQLITE_OK;
+  const std::optional<LayerFile> file = LayerFile::open(name, SQLITE_OPEN_READONLY | kLogFile, result);
+  if (!file) {
+    none.complete = (result & 0xff) != SQLITE_CANTOPEN && (result & 0xff) != SQLITE_IOERR;
+    return none;
+  }
+  return Walk(*file, tag, folded).run();
+}
+
+std::optional<ChangeLog> ChangeLog::open(const std::filesystem::path& store, std::uint64_t tag, std::uint64_t last) {
+  const std::filesystem::path name = nameFor(store);
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(name, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return std::nullopt;
+  const bool made = !std::filesystem::exists(status);
+  if (made && !createPrivateFile(name)) return std::nullopt;
+  int result = SQLITE_OK;
+  std::optional<LayerFile> file = LayerFile::open(name, SQLITE_OPEN_READWRITE | kLogFile, result);
+  if (!file || fillUp(*file) != SQLITE_OK) return std::nullopt;
+  // A new log's name must survive a power cut as well as its records.
+  if (made) syncDirectory(name.has_parent_path() ? name.parent_path() : std::filesystem::path("."));
+  return ChangeLog(std::move(*file), tag, last);
+}
+
+ChangeLog::ChangeLog(LayerFile file, std::uint64_t tag, std::uint64_t last)
+    : file_(std::move(file)), tag_(tag), last_(last), begun_(last) {
+  record_.reserve(kBlockSize);
+}
+
+int ChangeLog::append(const PendingRows& batch) {
+  record_.assign(kMagic.begin(), kMagic.end());
+  record_.resize(kHeaderSize);
+  recent_changes::appendEntries(batch, record_);
+  const std::size_t entries = record_.size() - kHeaderSize;
+  const std::uint64_t at = std::uint64_t{nextBlock_} * kBlockSize;
+  if (entries > std::numeric_limits<std::uint32_t>::max() || record_.size() + kHashSize > kCapacity - at) {
+    return kNoRoom;
+  }
+  storeLittleEndian(record_.data() + kLengthAt, entries, kTagAt - kLengthAt);
+  storeLittleEndian(record_.data() + kTagAt, tag_, kNumberAt - kTagAt);
+  storeLittleEndian(record_.data() + kNumberAt, last_ + 1, kHeaderSize - kNumberAt);
+  recent_changes::appendLittleEndian(record_, wordHash(record_), kHashSize);
+  // Whole blocks: the disk never has to read a block to write part of it.
+  const std::size_t blocks = blocksFor(record_.size());
+  record_.resize(blocks * kBlockSize, '\0');
+  begun_ = last_ + 1;
+  if (const int written = file_.write(record_.data(), record_.size(), at); written != SQLITE_OK) return written;
+  if (const int synced = file_.sync(); synced != SQLITE_OK) return synced;
+  ++last_;
+  nextBlock_ += blocks;
+  return SQLITE_OK;
+}
+
+}  // namespace platform

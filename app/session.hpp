@@ -80,6 +80,10 @@ public:
   // The game in its window until the player closes it or the game closes itself; writes the
   // recording, if one was asked for.
   int play();
+  // One pass of play's loop for a loop that someone else drives (a browser calls it once per display
+  // frame, and never blocks): the window's events, the steps real time asks for, the drawing. False
+  // once the game has closed itself or the window was closed.
+  bool playFrame();
 
   // The events a window gives, handled as play does (tests feed made-up SDL events through it).
   void handleEvent(const SDL_Event& event);

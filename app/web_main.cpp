@@ -6,8 +6,14 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/options.hpp"
 #include "app/session.hpp"
@@ -24,10 +30,20 @@ namespace {
 // Where the page's loader puts the game's assets in the page's file system.
 constexpr const char* kAssetsFolder = "/assets";
 
+// How long the frames take in the page, for the page's status (the benchmark reads it).
+struct FrameTimes {
+  double lastMs = 0.0;
+  double longestMs = 0.0;  // since the status was last read
+  double totalMs = 0.0;
+  std::uint64_t frames = 0;
+};
+
 struct WebGame {
   std::unique_ptr<engine::ProgressStore> store;
   std::unique_ptr<app::Session> session;
   bool started = false;
+  FrameTimes times;
+  std::string status;
 };
 
 std::unique_ptr<WebGame>& game() {
@@ -60,11 +76,23 @@ void frame() {
   WebGame& web = *game();
   if (!web.started) return;
   for (int presses = platform::takeBackPresses(); presses > 0; --presses) pushBackKey();
-  if (!web.session->playFrame()) closeGame();
+  const double began = emscripten_get_now();
+  const bool going = web.session->playFrame();
+  FrameTimes& times = web.times;
+  times.lastMs = emscripten_get_now() - began;
+  times.longestMs = std::max(times.longestMs, times.lastMs);
+  times.totalMs += times.lastMs;
+  ++times.frames;
+  if (!going) closeGame();
 }
 
-app::Options pageOptions() {
+// The page's address may fix the game's seed ("?seed=519872"), so that a test in the browser meets the
+// same sums as the desktop's scripted runs; nothing else of the command line comes from the address.
+app::Options pageOptions(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  app::ParsedOptions parsed = app::parseOptions(args);
   app::Options options;
+  if (parsed.error.empty()) options.seed = parsed.options.seed;
   double width = 0.0;
   double height = 0.0;
   emscripten_get_element_css_size("#canvas", &width, &height);
@@ -83,12 +111,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tweeko_start() {
   if (game()) game()->started = true;
 }
 
-int main() {
+// What the page may read of the game: its scene, its clocks and how long its frames take; the longest
+// frame counts again from here on.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tweeko_status() {
+  if (!game() || !game()->session) return "{}";
+  WebGame& web = *game();
+  const engine::World& world = web.session->world();
+  const engine::GameTime& time = world.time();
+  web.status = fmt::format(
+      R"({{"scene":"{}","frames":{},"gameTime":{:.4f},"realTime":{:.4f},"lastFrameMs":{:.3f},"longestFrameMs":{:.3f},)"
+      R"("totalFrameMs":{:.3f},"steppedFrames":{}}})",
+      world.activeSceneName(), time.frameCount, time.time, time.unscaledTime, web.times.lastMs, web.times.longestMs,
+      web.times.totalMs, web.times.frames);
+  web.times.longestMs = 0.0;
+  return web.status.c_str();
+}
+
+int main(int argc, char** argv) {
   game() = std::make_unique<WebGame>();
   WebGame& web = *game();
   web.store = openStore();
   web.session = std::make_unique<app::Session>(
-      pageOptions(), kAssetsFolder, [](platform::MediaFiles&) { return scenes::gameBuildList(); }, web.store.get());
+      pageOptions(argc, argv), kAssetsFolder, [](platform::MediaFiles&) { return scenes::gameBuildList(); }, web.store.get());
   if (!web.session->ready()) {
     engine::debugLog("the page's canvas cannot be drawn on");
     return EXIT_FAILURE;

@@ -14,7 +14,7 @@ target_link_options(tweeko_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
+  "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString"
   -sMINIFY_HTML=0
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/platform/web/page_library.js"
   "SHELL:--preload-file ${tweeko_web_assets}/art@/assets/art"

@@ -173,10 +173,17 @@
     get started() {
       return started;
     },
+    // The game's scene, clocks and frame times (app/web_main.cpp), for whoever looks after the page.
+    status() {
+      return Module._tweeko_status ? JSON.parse(Module.UTF8ToString(Module._tweeko_status())) : {};
+    },
   };
 
   // --- the game ---------------------------------------------------------------------------------------
+  // "?seed=N" fixes the game's random numbers, as --seed does on the desktop.
+  const seed = new URLSearchParams(location.search).get('seed');
   window.Module = {
+    arguments: seed && /^[0-9]+$/.test(seed) ? ['--seed', seed] : [],
     canvas,
     preRun: [() => {
       Module.addRunDependency('progress');

@@ -122,11 +122,20 @@
       wakeLock = null;  // refused (no touch yet, battery saver): the screen may dim, nothing else changes
     }
   }
+  // The game holds its time itself when the page is hidden (SDL tells it); the page holds the sound device
+  // too, so that nothing at all is heard from a tab in the background.
+  function soundDevice() {
+    return Module.SDL2 && Module.SDL2.audioContext;
+  }
   document.addEventListener('visibilitychange', () => {
+    const sound = soundDevice();
     if (document.visibilityState === 'visible') {
-      if (started) keepAwake();
-    } else if (wakeLock) {
-      wakeLock.release();
+      if (!started) return;
+      keepAwake();
+      if (sound) sound.resume();
+    } else {
+      if (wakeLock) wakeLock.release();
+      if (sound) sound.suspend();
     }
   });
 

@@ -101,30 +101,43 @@ export function pagePoint(size, [x, y]) {
   return { x: left + x * scale, y: top + (SCREEN.height - y) * scale };
 }
 
-export async function tapAt(page, point) {
-  const { x, y } = pagePoint(page.viewportSize(), point);
-  await page.touchscreen.tap(x, y);
+// The page's size in CSS pixels, also for pages of a browser this test did not set up.
+async function viewSize(page) {
+  return page.viewportSize() || page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
 }
 
-// A finger put down at `from`, moved to `to` over `seconds`, lifted: real touch events.
-export async function dragAt(page, from, to, seconds = 0.5) {
+// One finger's touches, as the browser's touch screen sends them.
+async function touches(page, points, seconds) {
   const cdp = await page.context().newCDPSession(page);
-  const size = page.viewportSize();
-  const a = pagePoint(size, from);
-  const b = pagePoint(size, to);
-  const steps = Math.max(2, Math.round(seconds * 30));
   const touch = (type, point) => cdp.send('Input.dispatchTouchEvent', {
     type,
     touchPoints: point ? [{ x: point.x, y: point.y, id: 1 }] : [],
   });
-  await touch('touchStart', a);
-  for (let step = 1; step <= steps; step += 1) {
-    const t = step / steps;
-    await page.waitForTimeout((seconds * 1000) / steps);
-    await touch('touchMove', { x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t });
+  await touch('touchStart', points[0]);
+  for (const point of points.slice(1)) {
+    await page.waitForTimeout((seconds * 1000) / (points.length - 1));
+    await touch('touchMove', point);
   }
   await touch('touchEnd', null);
   await cdp.detach();
+}
+
+export async function tapAt(page, point) {
+  await touches(page, [pagePoint(await viewSize(page), point)], 0);
+}
+
+// A finger put down at `from`, moved to `to` over `seconds`, lifted: real touch events.
+export async function dragAt(page, from, to, seconds = 0.5) {
+  const size = await viewSize(page);
+  const a = pagePoint(size, from);
+  const b = pagePoint(size, to);
+  const steps = Math.max(2, Math.round(seconds * 30));
+  const points = [a];
+  for (let step = 1; step <= steps; step += 1) {
+    const t = step / steps;
+    points.push({ x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t });
+  }
+  await touches(page, points, seconds);
 }
 
 // Where the native game, headless on the same seed, shows its objects after `script`: name (and path of

@@ -13,7 +13,9 @@
 # Targets, named as the native CMakeLists names them (all static, wasm32, no threads):
 #   PkgConfig::SDL2       SDL2 2.26 (include dirs <prefix>/include and <prefix>/include/SDL2, so that
 #                         both <SDL.h> and <SDL2/SDL.h> work). Carries the link options a self-built SDL2
-#                         needs: -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall.
+#                         needs: -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@<build>/tweeko_web_sdl2_js_funcs.json,
+#                         a file holding ["$autoResumeAudioContext", "$dynCall"]. A target that needs more
+#                         such functions must list these two as well (the last -s of a key wins).
 #   SDL2::SDL2            the same, under SDL's own name.
 #   SDL2_image::SDL2_image  PNG, JPEG, BMP through stb_image, SVG through its nanosvg; IMG_SavePNG works.
 #   SDL2_ttf::SDL2_ttf    with Freetype::Freetype (FreeType 2.12, no zlib, png, bzip2, brotli, harfbuzz).
@@ -100,10 +102,14 @@ endfunction()
 
 set(_inc "${TWEEKO_WEB_DEPS}/include")
 
-# The two JavaScript functions that Emscripten's own SDL2 port pulls in and SDL's code calls through
-# EM_ASM; a comma list (no brackets, no quotes) survives CMake's and the shell's quoting. The dollar signs
-# are escaped for the shell by CMake itself.
-_tweeko_web_library(PkgConfig::SDL2 libSDL2.a INCLUDES "${_inc}" "${_inc}/SDL2")
+# The two JavaScript library functions that Emscripten's own SDL2 port pulls in and SDL's code calls
+# from EM_ASM blocks. Their names start with a dollar sign, which CMake escapes twice on a Ninja link
+# line (the shell then expands "$autoResumeAudioContext" to nothing: "undefined symbol: $"), so the list
+# goes through a file: emcc reads -sKEY=@file as JSON.
+set(TWEEKO_WEB_SDL2_JS_FUNCS "${CMAKE_BINARY_DIR}/tweeko_web_sdl2_js_funcs.json")
+file(CONFIGURE OUTPUT "${TWEEKO_WEB_SDL2_JS_FUNCS}" CONTENT "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+_tweeko_web_library(PkgConfig::SDL2 libSDL2.a INCLUDES "${_inc}" "${_inc}/SDL2"
+  LINK_OPTIONS "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${TWEEKO_WEB_SDL2_JS_FUNCS}")
 add_library(SDL2::SDL2 INTERFACE IMPORTED GLOBAL)
 target_link_libraries(SDL2::SDL2 INTERFACE PkgConfig::SDL2)
 

@@ -1,9 +1,6 @@
 // The game's calls into the page around it (platform/web/site/page.js, which defines tweekoPage), as a
-// library of the link. It also pulls in the two JavaScript helpers that a self-built SDL2 calls but does
-// not ask for by itself: resuming the sound once the child has touched the page, and calling back into
-// the game.
+// library of the link.
 mergeInto(LibraryManager.library, {
-  tweeko_page_has_storage__deps: ['$autoResumeAudioContext', '$dynCall'],
   tweeko_page_has_storage: function() {
     return tweekoPage.storage.available() ? 1 : 0;
   },

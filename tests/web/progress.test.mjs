@@ -6,9 +6,8 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  PHONE, TABLET, dragAt, exportStore, importStore, launchBrowser, nativeTargets, newTouchPage, openGame, root,
-  runNative, scratchFolder, serveSite, startGame, status, storeSettled, tapAt, waitForScene, waitGameTime,
-  watchConsole,
+  PHONE, TABLET, exportStore, importStore, launchBrowser, newTouchPage, openGame, passFirstLaunch, root, runNative,
+  scratchFolder, serveSite, startGame, status, storeSettled, waitForScene, waitGameTime, watchConsole,
 } from './support.mjs';
 
 let server;
@@ -22,24 +21,11 @@ after(async () => {
   server.stop();
 });
 
-// The terms read to the end and accepted, and the parents' sum answered: the first launch is recorded.
-// With the desktop's seed, the first sum's answer stands on the second button.
-const TERMS_AT = 'wait 5.8';
-const ACCEPTED = `${TERMS_AT}\ndrag TermsScrollBar to @1550,150\ntap AcceptButton`;
+// The terms read to the end and accepted: the first launch is recorded at the parents' sum.
+const ACCEPTED = 'wait 5.8\ndrag TermsScrollBar to @1550,150\ntap AcceptButton';
 // After the first launch, a start skips the terms and goes on to the intro video.
 const SKIPS_TERMS = 'wait 0.6\nexpect scene MainScene\nwait 5.2\nexpect scene IntroVideo\nexpect inactive TermsPanel\n' +
                     'expect key FirstTime = YES\n';
-
-async function passFirstLaunch(page) {
-  const terms = nativeTargets(TERMS_AT);
-  const gate = nativeTargets(ACCEPTED);
-  await waitGameTime(page, 5.8);
-  await dragAt(page, terms.get('TermsScrollBar'), [1550, 150]);
-  await tapAt(page, terms.get('AcceptButton'));
-  await page.waitForTimeout(300);
-  await tapAt(page, gate.get('Answer2Button'));
-  await waitForScene(page, 'IntroVideo');
-}
 
 test('a first launch played by touch on a phone leaves a store that the desktop game reads', async () => {
   const page = await newTouchPage(browser, PHONE);

@@ -217,3 +217,16 @@ export function runNative(storeFile, script) {
 export async function storeSettled(page) {
   await page.waitForFunction(() => tweekoPage.storage.landed === tweekoPage.storage.copies && tweekoPage.storage.copies > 0);
 }
+
+// The first launch by touch: the terms scrolled to the end and accepted, the parents' sum answered (with
+// the desktop's seed, the first sum's answer stands on the second button); the intro video comes next.
+export async function passFirstLaunch(page) {
+  const terms = nativeTargets('wait 5.8');
+  const gate = nativeTargets('wait 5.8\ndrag TermsScrollBar to @1550,150\ntap AcceptButton');
+  await waitGameTime(page, 5.8);
+  await dragAt(page, terms.get('TermsScrollBar'), [1550, 150]);
+  await tapAt(page, terms.get('AcceptButton'));
+  await page.waitForTimeout(300);
+  await tapAt(page, gate.get('Answer2Button'));
+  await waitForScene(page, 'IntroVideo');
+}

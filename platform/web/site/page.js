@@ -148,6 +148,17 @@
     if (started) armBack();
   }, true);
 
+  // --- links ----------------------------------------------------------------------------------------
+  // The game checks every link against its own list before it asks for it (only after the parents' sum);
+  // the page opens it in a tab of its own that cannot reach back into the game's, and never anything but
+  // an https address.
+  const openTab = window.open.bind(window);
+  window.open = (url) => {
+    if (!/^https:\/\//.test(String(url))) return null;
+    openTab(String(url), '_blank', 'noopener,noreferrer');
+    return null;
+  };
+
   // --- start, goodbye ---------------------------------------------------------------------------------
   let started = false;
   function start() {

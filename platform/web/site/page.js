@@ -209,7 +209,11 @@
       Module.addRunDependency('progress');
       restoreFiles().finally(() => Module.removeRunDependency('progress'));
     }],
+    // Marks of the start, for whoever measures it: the module compiled and its files in place, the
+    // game set up and waiting for the first tap.
+    onRuntimeInitialized: () => performance.mark('tweeko-runtime'),
     postRun: [() => {
+      performance.mark('tweeko-ready');
       byId('loading').hidden = true;
       byId('start').hidden = false;
     }],

@@ -96,8 +96,8 @@ async function startFigures(browser, server, desktop) {
 const TO_EPISODE = 'wait 5.8\ndrag TermsScrollBar to @1550,150\ntap AcceptButton\ntap Answer2Button\nwait 3\n' +
                    'tap SkipButton\nwait 0.5\ntap TobuButton\ntap GoButton\nwait 4.8\ntap BB\nwait 4';
 
-// The desktop game's frame in the same episode: 600 frames more, less the run without them. Headless,
-// the step alone; in its window (on this machine Xvfb, drawn by SDL's software renderer), the processor
+// The desktop game's frame in the same episode: more frames, less the run without them. Headless (6,000
+// frames, as its step is short), the step alone; in its window (600 frames) (on this machine Xvfb, drawn by SDL's software renderer), the processor
 // time of the whole program per frame, drawing included.
 function desktopEpisodeFrames() {
   const folder = scratchFolder();
@@ -107,12 +107,13 @@ function desktopEpisodeFrames() {
   };
   const without = script('to.tweeko', `${TO_EPISODE}\n`);
   const withFrames = script('on.tweeko', `${TO_EPISODE}\nframes 600\n`);
+  const withManyFrames = script('many.tweeko', `${TO_EPISODE}\nframes 6000\n`);
   const headless = (file) => {
     const began = performance.now();
     execFileSync(desktopGame, ['--headless', '--seed', SEED, '--script', file]);
     return performance.now() - began;
   };
-  const step = median([0, 1, 2].map(() => (headless(withFrames) - headless(without)) / 600));
+  const step = median([0, 1, 2, 3, 4].map(() => (headless(withManyFrames) - headless(without)) / 6000));
   // Processor milliseconds (user and system) of a run in a window, each on a fresh store of its own.
   const windowCpu = (file, store) => {
     const text = execFileSync('xvfb-run', ['-a', 'bash', '-c',

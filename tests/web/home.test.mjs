@@ -1,23 +1,14 @@
 // The parents' area on the home page: its links open only once a grown-up has answered the sum, and
 // only in a new tab of the browser.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  TABLET, launchBrowser, nativeTargets, newTouchPage, openGame, passFirstLaunch, serveSite, startGame, tapAt,
+  TABLET, nativeTargets, newTouchPage, openGame, passFirstLaunch, siteAndBrowser, startGame, tapAt,
   waitForScene, waitGameTime,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  server.stop();
-});
+const shared = siteAndBrowser();
 
 const TO_HOME = 'wait 5.8\ndrag TermsScrollBar to @1550,150\ntap AcceptButton\ntap Answer2Button\nwait 3\n' +
                 'tap SkipButton\nwait 0.5\ntap TobuButton\ntap GoButton\nwait 4.8';
@@ -29,11 +20,11 @@ test('links open in a new tab only after the parents\' sum', async () => {
   const gate = nativeTargets(`${TO_HOME}\ntap ParentsButton\nwait 0.5`);
   const links = nativeTargets(`${TO_HOME}\ntap ParentsButton\nwait 0.5\ntap Answer1Button\nwait 0.5`);
 
-  const page = await newTouchPage(browser, TABLET);
+  const page = await newTouchPage(shared.browser, TABLET);
   const opened = [];
   page.context().on('page', (tab) => opened.push(tab));
   await page.context().route('https://example.com/**', (route) => route.fulfill({ body: 'parents\' page' }));
-  await openGame(page, server.url);
+  await openGame(page, shared.server.url);
   await startGame(page);
   await passFirstLaunch(page);
   await tapAt(page, intro.get('SkipButton'));

@@ -2,28 +2,19 @@
 // the first touch, a hidden page, rotation and resizing.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  PHONE, TABLET, launchBrowser, nativeTargets, newTouchPage, openGame, root, serveSite, startGame, status, tapAt,
+  PHONE, TABLET, nativeTargets, newTouchPage, openGame, root, siteAndBrowser, startGame, status, tapAt,
   waitForScene, waitGameTime, watchConsole,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  server.stop();
-});
+const shared = siteAndBrowser();
 
 async function playingPage(size = TABLET) {
-  const page = await newTouchPage(browser, size);
+  const page = await newTouchPage(shared.browser, size);
   const lines = watchConsole(page);
-  await openGame(page, server.url);
+  await openGame(page, shared.server.url);
   await startGame(page);
   return { page, lines };
 }
@@ -66,8 +57,8 @@ test('the browser\'s back opens the quit confirmation, which freezes game time; 
 // Headless Chromium lets a page play sound without a touch, so what is checked here is the page's side:
 // nothing of the game runs, and so no sound of it starts, before the tap that a phone needs for sound.
 test('the game and its sound start with the first touch, which the play button asks for', async () => {
-  const page = await newTouchPage(browser, TABLET);
-  await openGame(page, server.url);
+  const page = await newTouchPage(shared.browser, TABLET);
+  await openGame(page, shared.server.url);
   await page.waitForTimeout(1000);
   assert.equal((await status(page)).frames, 0, 'no frame runs before the first touch');
   await startGame(page);

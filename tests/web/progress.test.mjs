@@ -3,23 +3,14 @@
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  PHONE, TABLET, exportStore, importStore, launchBrowser, newTouchPage, openGame, passFirstLaunch, root, runNative,
-  scratchFolder, serveSite, startGame, status, storeSettled, waitForScene, waitGameTime, watchConsole,
+  PHONE, TABLET, exportStore, importStore, newTouchPage, openGame, passFirstLaunch, root, runNative,
+  scratchFolder, siteAndBrowser, startGame, status, storeSettled, waitForScene, waitGameTime, watchConsole,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  server.stop();
-});
+const shared = siteAndBrowser();
 
 // The terms read to the end and accepted: the first launch is recorded at the parents' sum.
 const ACCEPTED = 'wait 5.8\ndrag TermsScrollBar to @1550,150\ntap AcceptButton';
@@ -28,9 +19,9 @@ const SKIPS_TERMS = 'wait 0.6\nexpect scene MainScene\nwait 5.2\nexpect scene In
                     'expect key FirstTime = YES\n';
 
 test('a first launch played by touch on a phone leaves a store that the desktop game reads', async () => {
-  const page = await newTouchPage(browser, PHONE);
+  const page = await newTouchPage(shared.browser, PHONE);
   const lines = watchConsole(page);
-  await openGame(page, server.url);
+  await openGame(page, shared.server.url);
   await startGame(page);
   await waitForScene(page, 'MainScene');
   await passFirstLaunch(page);
@@ -53,10 +44,10 @@ test('a store made by the desktop game plays on in the browser, and survives a r
   const files = ['tweeko.sqlite', 'tweeko.sqlite-wal', 'tweeko.sqlite-changes']
     .filter((name) => existsSync(join(folder, name))).map((name) => [name, join(folder, name)]);
 
-  const page = await newTouchPage(browser, TABLET);
-  await importStore(page, server.url, files);
+  const page = await newTouchPage(shared.browser, TABLET);
+  await importStore(page, shared.server.url, files);
   for (let visit = 0; visit < 2; visit += 1) {
-    await openGame(page, server.url);
+    await openGame(page, shared.server.url);
     await startGame(page);
     // The terms are skipped: the first launch was recorded on the desktop.
     await waitGameTime(page, 5.8);

@@ -7,6 +7,8 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { after, before } from 'node:test';
+
 import { chromium } from 'playwright-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -229,4 +231,18 @@ export async function passFirstLaunch(page) {
   await page.waitForTimeout(300);
   await tapAt(page, gate.get('Answer2Button'));
   await waitForScene(page, 'IntroVideo');
+}
+
+// The site served and a browser launched for a file of tests, both gone once its tests have run.
+export function siteAndBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await serveSite();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser.close();
+    shared.server.stop();
+  });
+  return shared;
 }

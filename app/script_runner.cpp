@@ -405,14 +405,14 @@ int runScript(Session& session, const std::vector<Command>& commands, const std:
     switch (result.outcome) {
       case Outcome::Next: continue;
       case Outcome::Unmet:
-        err << fmt::format("script line {}: {}: unmet: {}\n", command.line, command.text, result.found);
+        err << fmt::format("script line {}: {}: unmet: {}\n", command.line, excerpt(command.text), result.found);
         return kExpectationUnmet;
       case Outcome::Error:
-        err << fmt::format("script line {}: {}: {}\n", command.line, command.text, result.found);
+        err << fmt::format("script line {}: {}: {}\n", command.line, excerpt(command.text), result.found);
         return kScriptError;
       case Outcome::Closed:
         err << fmt::format("script line {}: {}: the window was closed before the script ended\n", command.line,
-                           command.text);
+                           excerpt(command.text));
         return kExpectationUnmet;
     }
   }

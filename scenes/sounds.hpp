@@ -6,15 +6,15 @@
 #include "engine/audio.hpp"
 #include "engine/video.hpp"
 
-// The game's sounds and its one video, by name. Every sound is the file "sound/<name>.ogg" under
-// assets/, made by tools/make_sound.sh with exactly the length listed in sounds.cpp, so a clip's
-// length (which the idle prompt, the opening delay and the goodbye line rely on) matches its file.
-// Clips are made once and shared.
 namespace engine {
 class GameObject;
 class World;
 }
 
+// The game's sounds and its one video, by name. Every sound is the file "sound/<name>.ogg" under
+// assets/, made by tools/make_sound.sh with exactly the length listed in sounds.cpp, so a clip's
+// length (which the idle prompt, the opening delay and the goodbye line rely on) matches its file.
+// Clips are made once and shared.
 namespace scenes {
 
 // A listed sound; an unknown name is a mistake in the scene code.

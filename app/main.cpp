@@ -9,18 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "app/asset_contents.hpp"
 #include "app/options.hpp"
 #include "app/script.hpp"
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
+#include "app/stop_signals.hpp"
+#include "engine/log.hpp"
+#include "platform/common/asset_folder.hpp"
+#include "platform/sdl/sdl_library.hpp"
 #include "scenes/build_list.hpp"
 
 namespace {
 
 constexpr int kBadCommandLine = 2;
-
-// The game's assets folder in the source tree, given by the build.
-constexpr const char* kAssetsFolder = TWEEKO_ASSETS_DIR;
+constexpr int kNoAssets = 3;
 
 std::optional<std::string> readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -62,7 +65,20 @@ int main(int argc, char** argv) {
     fmt::print("tweeko {}\n", app::kVersion);
     return EXIT_SUCCESS;
   }
-  const std::filesystem::path assets = options.assets.value_or(kAssetsFolder);
+  // A normal run says nothing unless the player has something to do about it.
+  if (!options.verbose) {
+    engine::setLogSink({});
+    platform::quietenLibraries(!options.headless && !options.mute);
+  }
+  app::catchStopSignals();
+  const std::vector<std::filesystem::path> places =
+      platform::assetPlaces(options.assets, platform::runningExecutable(argc > 0 ? argv[0] : "tweeko"));
+  const platform::AssetSearch found = platform::findAssetFolder(places, app::assetContents());
+  if (!found.folder) {
+    fmt::print(stderr, "tweeko: {}; reinstall the game, or give its assets folder with --assets DIR\n", found.problem);
+    return kNoAssets;
+  }
+  const std::filesystem::path& assets = *found.folder;
   // The game's scenes, unless the frontend's own test scene is asked for.
   app::SceneListMaker scenes;
   if (!options.demo) scenes = [](platform::MediaFiles&) { return scenes::gameBuildList(); };

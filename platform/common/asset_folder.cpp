@@ -26,3 +26,57 @@ std::optional<std::filesystem::path> AssetFolder::find(std::string_view key,
 }
 
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// How many missing files a report names before it says how many more there are.
+constexpr std::size_t kMissingNamed = 3;
+
+std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+// What is wrong with `place` as an assets folder; empty when it holds every file.
+std::string problemWith(const std::filesystem::path& place, std::span<const std::string_view> contents) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(place, error)) return quoted(place) + " is not there";
+  std::vector<std::string_view> missing;
+  std::size_t missingCount = 0;
+  for (const std::string_view file : contents) {
+    if (isFile(place / std::filesystem::path(file))) continue;
+    if (missing.size() < kMissingNamed) missing.push_back(file);
+    ++missingCount;
+  }
+  if (missingCount == 0) return {};
+  std::string problem = quoted(place) + " lacks ";
+  for (std::size_t i = 0; i < missing.size(); ++i) problem += (i == 0 ? "" : ", ") + std::string(missing[i]);
+  if (missingCount > missing.size()) problem += " and " + std::to_string(missingCount - missing.size()) + " more files";
+  return problem;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> assetPlaces(const std::optional<std::filesystem::path>& given,
+                                               const std::filesystem::path& executable) {
+  if (given) return {*given};
+  const std::filesystem::path folder = executable.parent_path();
+  return {folder / "assets", folder.parent_path() / "share" / "tweeko"};
+}
+
+std::filesystem::path runningExecutable(std::string_view argv0) {
+  std::error_code error;
+  std::filesystem::path own = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && !own.empty()) return own;
+  return std::filesystem::absolute(std::filesystem::path(argv0), error);
+}
+
+AssetSearch findAssetFolder(std::span<const std::filesystem::path> places, std::span<const std::string_view> contents) {
+  std::string problems;
+  for (const std::filesystem::path& place : places) {
+    std::string problem = problemWith(place, contents);
+    if (problem.empty()) return {place, {}};
+    problems += (problems.empty() ? "" : "; ") + problem;
+  }
+  return {std::nullopt, "the game's art and sound were not found (" + problems + ")"};
+}
+
+}  // namespace platform

@@ -1,4 +1,5 @@
 // The tweeko executable: the game in a window, or headless, optionally driven by a script.
+#include <SDL.h>
 #include <fmt/core.h>
 
 #include <cstdlib>
@@ -50,6 +51,12 @@ int runScriptFile(app::Session& session, const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, before any thread starts: every thread then leaves the two signals to the watcher.
+  const app::StopSignals stopSignals([] {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const app::ParsedOptions parsed = app::parseOptions(args);
   if (!parsed.error.empty()) {
@@ -70,7 +77,6 @@ int main(int argc, char** argv) {
     engine::setLogSink({});
     platform::quietenLibraries(!options.headless && !options.mute);
   }
-  app::catchStopSignals();
   const std::vector<std::filesystem::path> places =
       platform::assetPlaces(options.assets, platform::runningExecutable(argc > 0 ? argv[0] : "tweeko"));
   const platform::AssetSearch found = platform::findAssetFolder(places, app::assetContents());

@@ -23,9 +23,9 @@ namespace {
 // and lets the rest of the time go.
 constexpr int kMostStepsAtOnce = 4;
 constexpr int kPausedWaitMilliseconds = 100;
-// While the world is still the loop sleeps until input; it looks up this often all the same, since
-// a signal asking the game to stop does not always cut SDL's wait short.
-constexpr int kStillWaitMilliseconds = 250;
+// While the world is still the loop sleeps until input (a signal asking the game to stop wakes it
+// too; see StopSignals).
+constexpr int kUntilInput = -1;
 constexpr double kShortestSleep = 0.002;
 // A frame's real time, exactly; the clock's rounding never holds a frame back.
 constexpr double kStepSeconds = 1.0 / 60.0;
@@ -277,7 +277,7 @@ int Session::play() {
     const FramePlan plan = pacing_.plan(*world_);
     if (plan.draw) drawWindow();
     if (plan.stillUntilInput) {
-      waitForEvent(kStillWaitMilliseconds);
+      waitForEvent(kUntilInput);
       // The still time is not played (it would change nothing); what woke the loop is handled
       // in the very next frame.
       behind_ = kStepSeconds;

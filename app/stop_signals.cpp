@@ -1,26 +1,49 @@
 #include "app/stop_signals.hpp"
 
+#include <pthread.h>
+
+#include <atomic>
 #include <csignal>
 
 namespace app {
 namespace {
 
-volatile std::sig_atomic_t stopAsked = 0;
+std::atomic<bool> stopAsked{false};
 
-extern "C" void askToStop(int /*signal*/) { stopAsked = 1; }
+sigset_t stopSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
+}
 
 }  // namespace
 
-void catchStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = askToStop;
-  sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a wait in the frame loop returns early and sees the request.
-  action.sa_flags = 0;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+StopSignals::StopSignals(std::function<void()> wake) : wake_(std::move(wake)) {
+  const sigset_t set = stopSignalSet();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  watcher_ = std::jthread([this] { waitForSignals(); });
 }
 
-bool stopSignalled() { return stopAsked != 0; }
+StopSignals::~StopSignals() {
+  // The watcher waits in sigwait; a signal sent to it alone ends the wait, and the stop asked of
+  // the thread tells it to go.
+  watcher_.request_stop();
+  pthread_kill(watcher_.native_handle(), SIGTERM);
+}
+
+void StopSignals::waitForSignals() {
+  const sigset_t set = stopSignalSet();
+  for (;;) {
+    int signal = 0;
+    if (sigwait(&set, &signal) != 0) continue;
+    if (watcher_.get_stop_token().stop_requested()) return;
+    stopAsked = true;
+    if (wake_) wake_();
+  }
+}
+
+bool stopSignalled() { return stopAsked; }
 
 }  // namespace app

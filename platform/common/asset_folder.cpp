@@ -1,5 +1,7 @@
 #include "platform/common/asset_folder.hpp"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <system_error>
 
@@ -33,12 +35,10 @@ namespace {
 // How many missing files a report names before it says how many more there are.
 constexpr std::size_t kMissingNamed = 3;
 
-std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
-
 // What is wrong with `place` as an assets folder; empty when it holds every file.
 std::string problemWith(const std::filesystem::path& place, std::span<const std::string_view> contents) {
   std::error_code error;
-  if (!std::filesystem::is_directory(place, error)) return quoted(place) + " is not there";
+  if (!std::filesystem::is_directory(place, error)) return fmt::format("\"{}\" is not there", place.string());
   std::vector<std::string_view> missing;
   std::size_t missingCount = 0;
   for (const std::string_view file : contents) {
@@ -47,9 +47,8 @@ std::string problemWith(const std::filesystem::path& place, std::span<const std:
     ++missingCount;
   }
   if (missingCount == 0) return {};
-  std::string problem = quoted(place) + " lacks ";
-  for (std::size_t i = 0; i < missing.size(); ++i) problem += (i == 0 ? "" : ", ") + std::string(missing[i]);
-  if (missingCount > missing.size()) problem += " and " + std::to_string(missingCount - missing.size()) + " more files";
+  std::string problem = fmt::format("\"{}\" lacks {}", place.string(), fmt::join(missing, ", "));
+  if (missingCount > missing.size()) problem += fmt::format(" and {} more files", missingCount - missing.size());
   return problem;
 }
 
@@ -70,13 +69,13 @@ std::filesystem::path runningExecutable(std::string_view argv0) {
 }
 
 AssetSearch findAssetFolder(std::span<const std::filesystem::path> places, std::span<const std::string_view> contents) {
-  std::string problems;
+  std::vector<std::string> problems;
   for (const std::filesystem::path& place : places) {
     std::string problem = problemWith(place, contents);
     if (problem.empty()) return {place, {}};
-    problems += (problems.empty() ? "" : "; ") + problem;
+    problems.push_back(std::move(problem));
   }
-  return {std::nullopt, "the game's art and sound were not found (" + problems + ")"};
+  return {std::nullopt, fmt::format("the game's art and sound were not found ({})", fmt::join(problems, "; "))};
 }
 
 }  // namespace platform

@@ -38,6 +38,7 @@ Handle<T> handleOf(T* behaviour) {
 Input::Input() {
   queue_.reserve(kEventCapacity);
   applying_.reserve(kEventCapacity);
+  emptyPresses_.reserve(kEventCapacity);
   touches_.reserve(kTouchCapacity);
   heldEnds_.reserve(kTouchCapacity);
 }
@@ -57,6 +58,7 @@ void Input::queueTouch(int fingerId, TouchPhase phase, Vec2 screen) {
 
 void Input::beginFrame(World& world) {
   pressedThisFrame_ = false;
+  emptyPresses_.clear();
   releasedThisFrame_ = false;
   backKeyDown_ = false;
   ageTouches();
@@ -136,8 +138,17 @@ void Input::pointerDown(World& world, PointerHolder holder, Vec2 screen) {
   pointerPosition_ = screen;
   holder_ = holder;
   pressedThisFrame_ = true;
-  pressCollider(world);
-  pressUi(world);
+  // The interface lies over the world: a dialog's dimmed backdrop, a panel or a button keeps the
+  // press from the world's colliders beneath it.
+  GameObject* ui = engine::uiHitTest(world, pointerPosition_);
+  pressUi(ui);
+  if (ui) {
+    pressedObject_.reset();
+  } else {
+    pressCollider(world);
+  }
+  const Button* button = pressedButton_.get();
+  if (!pressedObject_ && !(button && button->interactable) && !draggedBar_) emptyPresses_.push_back(screen);
 }
 
 void Input::pointerUp(World& world, Vec2 screen) {
@@ -168,8 +179,7 @@ void Input::releaseCollider() {
   if (object) deliverToAll(*object, &Behaviour::deliverRelease);
 }
 
-void Input::pressUi(World& world) {
-  GameObject* hit = engine::uiHitTest(world, pointerPosition_);
+void Input::pressUi(GameObject* hit) {
   pressedButton_ = handleOf(nearestInParents<Button>(hit));
   ScrollBar* bar = nearestInParents<ScrollBar>(hit);
   draggedBar_ = handleOf(bar);

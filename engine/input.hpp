@@ -40,7 +40,10 @@ struct Touch {
 // lets go, the next mouse press or finger down takes the pointer. The mouse creates no touch.
 //
 // What the pointer does:
-// - Press: the topmost collider under the pointer (the screen point through the main camera,
+// - Press over the interface: where a raycast-target image lies under the pointer, the press is
+//   the interface's alone and no collider beneath it gets it, so a dialog's dimmed backdrop or a
+//   panel shields the world behind it. Decorations over the world are not raycast targets.
+// - Press elsewhere: the topmost collider under the pointer (the screen point through the main camera,
 //   then Physics2D::overlapPoint) gets it; every behaviour on that object receives
 //   `deliverPress`, which reaches only enabled behaviours of an active object. Without a main
 //   camera a press reaches no collider (with a debug line).
@@ -50,8 +53,8 @@ struct Touch {
 //   which a button that is not interactable ignores). A scroll bar pressed follows the pointer
 //   until the release. A button or scroll bar is reached through the topmost raycast-target image
 //   under the pointer (uiHitTest), on the control's object or below it.
-// Collider presses and user-interface clicks are independent: where both lie under the pointer
-// both happen; a behaviour that must not react under the interface asks `isPointerOverUi`.
+// - A press that finds nothing to answer it (no collider, and no interactable button or scroll
+//   bar) is listed in `emptyPresses`, so that the game can show the child that it was heard.
 //
 // Touches: a touch that neither moved nor ended this frame reads Stationary; an Ended or
 // Canceled touch is seen for exactly one frame, then it is gone. A touch that begins and ends in
@@ -77,6 +80,8 @@ public:
   [[nodiscard]] bool pointerHeld() const { return holder_.kind != PointerHolder::Kind::Nobody; }
   [[nodiscard]] bool pointerPressedThisFrame() const { return pressedThisFrame_; }
   [[nodiscard]] bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
+  // Where this frame's presses found nothing to answer them, in the order they came.
+  [[nodiscard]] std::span<const Vec2> emptyPresses() const { return emptyPresses_; }
 
   // Touches in the order their fingers went down.
   [[nodiscard]] int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -119,7 +124,7 @@ private:
   void pointerMove(Vec2 screen);
   void pressCollider(World& world);
   void releaseCollider();
-  void pressUi(World& world);
+  void pressUi(GameObject* hit);
   void releaseUi(World& world);
   void ageTouches();
   void applyTouch(const QueuedEvent& event);
@@ -139,6 +144,7 @@ private:
 
   std::vector<Touch> touches_;
   std::vector<HeldEnd> heldEnds_;  // one per touch, at the same index
+  std::vector<Vec2> emptyPresses_;  // this frame's
   Vec2 pointerPosition_;
   bool pressedThisFrame_ = false;
   bool releasedThisFrame_ = false;

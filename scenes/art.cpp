@@ -69,10 +69,10 @@ constexpr std::string_view kDLVehiclePrefix = "Drumlo_";
 constexpr std::string_view kVehiclePrefix = "Tweeko_";
 constexpr std::string_view kPropPrefix = "Prop_";
 
-constexpr std::array<std::string_view, 11> kEffectFiles{"fire",         "bubbles",        "jet_fire", "wand",
-                                                        "wings",        "sparkle",        "trail",    "shadow_big",
-                                                        "shadow_small", "shadow_vehicle", "tweeko"};
-constexpr std::array<Vec2, 11> kEffectSizes{{{220.0f, 160.0f},
+constexpr std::array<std::string_view, 15> kEffectFiles{
+    "fire",         "bubbles",        "jet_fire", "wand",       "wings", "sparkle", "trail",   "shadow_big",
+    "shadow_small", "shadow_vehicle", "tweeko",   "touch_ring", "hand",  "eye",     "pupil"};
+constexpr std::array<Vec2, 15> kEffectSizes{{{220.0f, 160.0f},
                                              {320.0f, 320.0f},
                                              {80.0f, 180.0f},
                                              {120.0f, 200.0f},
@@ -82,7 +82,11 @@ constexpr std::array<Vec2, 11> kEffectSizes{{{220.0f, 160.0f},
                                              {360.0f, 80.0f},
                                              {220.0f, 60.0f},
                                              {260.0f, 60.0f},
-                                             {160.0f, 160.0f}}};
+                                             {160.0f, 160.0f},
+                                             {200.0f, 200.0f},
+                                             {160.0f, 160.0f},
+                                             {60.0f, 60.0f},
+                                             {28.0f, 28.0f}}};
 
 constexpr std::array<std::string_view, 24> kIconFiles{
     "play",  "stop",    "restart", "skip",       "yes",         "no",       "back",  "home",

@@ -65,6 +65,10 @@ enum class Effect : std::uint8_t {
   SmallShadow,    // under a character on foot
   VehicleShadow,  // under a small vehicle
   Tweeko,         // the little companion that talks beside the character
+  TouchRing,      // the soft ring where a tap found nothing
+  Hand,           // a pointing hand that shows what to tap first
+  Eye,            // the white of a drifting cloud's eye
+  Pupil,          // and its pupil, which looks toward the viewer
 };
 [[nodiscard]] engine::SpriteRef effectSprite(Effect effect);
 

@@ -15,6 +15,7 @@
 #include "shell/dont_destroy.hpp"
 #include "shell/music_level.hpp"
 #include "shell/shell_names.hpp"
+#include "shell/touch_marks.hpp"
 #include "shell/wait_and_play.hpp"
 
 namespace scenes {
@@ -22,6 +23,11 @@ namespace {
 
 // The music's own level; the ducking brings it back here once nothing else sounds.
 constexpr float kMusicVolume = 0.6f;
+// The touch marks lie over every interface of the game, the quit confirmation included.
+constexpr int kTouchMarksSortingOrder = 1000;
+// Enough rings for a flurry of taps: each fades within half a second.
+constexpr std::size_t kTouchRings = 6;
+constexpr engine::Vec2 kTouchRingSize{200.0f, 200.0f};
 // The splash's sky, #9ad8ff.
 constexpr engine::Color kSplashSky{154.0f / 255.0f, 216.0f / 255.0f, 1.0f, 1.0f};
 
@@ -35,6 +41,16 @@ void buildMusic(engine::World& world) {
 
 void buildBackKeyGuard(engine::World& world) {
   makeObject(world, std::string(names::BackKeyGuard)).addBehaviour<shell::DontDestroy>();
+}
+
+void buildTouchMarks(engine::World& world) {
+  engine::Canvas& canvas = makeCanvas(world, "TouchMarks", kTouchMarksSortingOrder);
+  auto& marks = canvas.gameObject().addBehaviour<shell::TouchMarks>();
+  for (std::size_t i = 0; i < kTouchRings; ++i) {
+    marks.rings.push_back(handleOf(makeImage(canvas.gameObject(), fmt::format("Ring{}", i + 1),
+                                             effectSprite(Effect::TouchRing), {}, kTouchRingSize, false)));
+  }
+  world.keepAcrossLoads(canvas.gameObject());
 }
 
 void buildGiftReceiver(engine::World& world) {
@@ -85,6 +101,7 @@ void buildEntryScene(engine::World& world) {
   registerConfirmScreen(world);
   buildMusic(world);
   buildBackKeyGuard(world);
+  buildTouchMarks(world);
   buildGiftReceiver(world);
 }
 

@@ -136,6 +136,10 @@ void buildCharacters(engine::World& world, engine::GameObject& canvas, home::Hom
   engine::Animator& flap = makeAnimator(wings);
   addState(flap, "Flap", pulseClip(1.12f, 0.6f));
   flap.setDefaultState("Flap");
+  // Hidden until a character arrives wearing them: with nobody picked yet, no character arrives
+  // and the wings must not float on their own. The object stays active, to be found by name.
+  flap.setEnabled(false);
+  wings.getBehaviour<engine::SpriteRenderer>()->setEnabled(false);
   parts.wings = &wings;
 
   engine::Animator& animator = makeAnimator(group);

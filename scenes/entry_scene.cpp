@@ -13,6 +13,7 @@
 #include "scenes/sounds.hpp"
 #include "shell/check_and_reduce.hpp"
 #include "shell/dont_destroy.hpp"
+#include "shell/link_list.hpp"
 #include "shell/music_level.hpp"
 #include "shell/shell_names.hpp"
 #include "shell/touch_marks.hpp"
@@ -96,6 +97,8 @@ void addSplash(engine::GameObject& canvas) {
 // The scene the game opens with: on screen for half a second, while the gift receiver takes
 // itself, the music, the back-key guard and the quit confirmation into the run.
 void buildEntryScene(engine::World& world) {
+  // The publisher's links, and the hosts they may lead to, are known from the start of the run.
+  static_cast<void>(shell::gameLinks());
   engine::GameObject& canvas = buildSceneBasics(world, "EntryCanvas");
   addSplash(canvas);
   registerConfirmScreen(world);

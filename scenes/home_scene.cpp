@@ -17,6 +17,7 @@
 #include "scenes/hub_scenes.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/sounds.hpp"
+#include "shell/link_list.hpp"
 #include "shell/open_links.hpp"
 #include "shell/scene_selection.hpp"
 
@@ -38,9 +39,12 @@ constexpr float kWingsTravel = 14.0f;
 // The cubby panel and the parents' area lie over the rest of the page while they are open.
 constexpr int kPanelSortingOrder = 10;
 
-// The outward links of the parents' area, each on its own button.
-constexpr std::array<std::string_view, 3> kParentLinks{
-    "https://example.com/tweeko/about", "https://example.com/tweeko/privacy", "https://example.com/tweeko/help"};
+// The parents' area's link buttons stand in a row, each with its label under it; the links, their
+// pictures and labels are the publisher's (assets/links.txt).
+constexpr engine::Vec2 kLinkButtonSize{200.0f, 200.0f};
+constexpr float kLinkSpacing = 340.0f;
+constexpr float kLinkLabelDrop = 150.0f;
+constexpr engine::Color kLinkInk{0.15f, 0.2f, 0.45f, 1.0f};
 
 std::vector<model::Outfit> everyOutfit() {
   std::vector<model::Outfit> outfits{model::Outfit::none()};
@@ -215,11 +219,15 @@ void buildParentsArea(engine::World& world, engine::GameObject& canvas, home::Ho
   engine::GameObject& links = makeObject(world, "ParentLinks", &area);
   auto& opener = links.addBehaviour<shell::OpenLinks>();
   engine::AudioSource& welcome = addAudio(area, sound("right_answer"));
-  for (std::size_t i = 0; i < kParentLinks.size(); ++i) {
-    const std::string_view link = kParentLinks[i];
-    makeButton(links, fmt::format("LinkButton{}", i + 1), iconSprite(Icon::Link),
-               {-300.0f + 300.0f * static_cast<float>(i), 0.0f, 0.0f}, {200.0f, 200.0f},
+  const std::vector<shell::LinkButtonInfo>& buttons = shell::gameLinks().buttons;
+  const float first = -0.5f * kLinkSpacing * static_cast<float>(buttons.empty() ? 0 : buttons.size() - 1);
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const std::string& link = buttons[i].address;
+    const Vec3 at{first + kLinkSpacing * static_cast<float>(i), 40.0f, 0.0f};
+    makeButton(links, fmt::format("LinkButton{}", i + 1), art(buttons[i].picture), at, kLinkButtonSize,
                [&opener, link] { opener.openingURL(link); });
+    makeLabel(links, fmt::format("LinkLabel{}", i + 1), buttons[i].label, at - Vec3{0.0f, kLinkLabelDrop, 0.0f}, 48,
+              {320.0f, 70.0f}, kLinkInk);
   }
   links.setActive(false);
   shell::ParentsZoneQuestion& gate = buildParentsGate(area);

@@ -106,7 +106,8 @@ enum class Icon : std::uint8_t {
 
 // ---- Backgrounds (1920 x 1080) ----
 
-enum class Backdrop : std::uint8_t { Terms, Intro, Selection, Home, Cubby, Panel, Confirm, Gate, TermsFrame };
+// IntroPoster is the theme-song video's first picture, shown while the video is stopped.
+enum class Backdrop : std::uint8_t { Terms, Intro, Selection, Home, Cubby, Panel, Confirm, Gate, TermsFrame, IntroPoster };
 [[nodiscard]] engine::SpriteRef backdropSprite(Backdrop backdrop);
 
 // The splash's parts, each at its own size: it is the first thing the game draws.

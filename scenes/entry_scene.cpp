@@ -15,7 +15,9 @@
 #include "shell/dont_destroy.hpp"
 #include "shell/link_list.hpp"
 #include "shell/music_level.hpp"
+#include "shell/press_answer.hpp"
 #include "shell/shell_names.hpp"
+#include "shell/tap_prompt.hpp"
 #include "shell/touch_marks.hpp"
 #include "shell/wait_and_play.hpp"
 
@@ -29,6 +31,9 @@ constexpr int kTouchMarksSortingOrder = 1000;
 // Enough rings for a flurry of taps: each fades within half a second.
 constexpr std::size_t kTouchRings = 6;
 constexpr engine::Vec2 kTouchRingSize{200.0f, 200.0f};
+// The tick of every answered press stays under the voices and the music.
+constexpr float kTickVolume = 0.5f;
+constexpr engine::Vec2 kTapHandSize{160.0f, 160.0f};
 // The splash's sky, #9ad8ff.
 constexpr engine::Color kSplashSky{154.0f / 255.0f, 216.0f / 255.0f, 1.0f, 1.0f};
 
@@ -44,6 +49,7 @@ void buildBackKeyGuard(engine::World& world) {
   makeObject(world, std::string(names::BackKeyGuard)).addBehaviour<shell::DontDestroy>();
 }
 
+// The rings of taps on nothing, and the answer of every press on something, for the whole run.
 void buildTouchMarks(engine::World& world) {
   engine::Canvas& canvas = makeCanvas(world, "TouchMarks", kTouchMarksSortingOrder);
   auto& marks = canvas.gameObject().addBehaviour<shell::TouchMarks>();
@@ -51,6 +57,8 @@ void buildTouchMarks(engine::World& world) {
     marks.rings.push_back(handleOf(makeImage(canvas.gameObject(), fmt::format("Ring{}", i + 1),
                                              effectSprite(Effect::TouchRing), {}, kTouchRingSize, false)));
   }
+  auto& answer = canvas.gameObject().addBehaviour<shell::PressAnswer>();
+  answer.tick = handleOf(addAudio(canvas.gameObject(), sound("tap"), kTickVolume));
   world.keepAcrossLoads(canvas.gameObject());
 }
 
@@ -76,6 +84,14 @@ void addIdlePrompt(engine::World& world, engine::GameObject& parent, std::string
   engine::GameObject& prompt = makeObject(world, "IdlePrompt", &parent);
   addAudio(prompt, sound(clip));
   prompt.addBehaviour<shell::WaitAndPlay>().waitingTime = waitingTime;
+}
+
+void addTapPrompt(engine::World& world, engine::GameObject& canvas, std::vector<shell::TapPrompt::Step> steps) {
+  engine::GameObject& hand =
+      makeImage(canvas, "TapHand", effectSprite(Effect::Hand), {}, kTapHandSize, false).gameObject();
+  auto& prompt = makeObject(world, "TapPrompt", &canvas).addBehaviour<shell::TapPrompt>();
+  prompt.hand = hand.handle();
+  prompt.steps = std::move(steps);
 }
 
 void addMusicDucking(engine::World& world, engine::GameObject& parent) {

@@ -323,6 +323,10 @@ void buildHomeScene(engine::World& world) {
   hello.addBehaviour<home::CheckCubbyEnable>();
   addIdlePrompt(world, canvas, "idle_pick_game", kIdleSeconds);
   addMusicDucking(world, canvas);
+  // The episodes, once they have slid in and can be tapped.
+  shell::TapPrompt::Step pickAnEpisode;
+  for (const auto& button : controller.homeCategories) pickAnEpisode.targets.push_back(button.get()->gameObject().handle());
+  addTapPrompt(world, canvas, {std::move(pickAnEpisode)});
 }
 
 }  // namespace scenes

@@ -13,6 +13,8 @@
 #include "home/scene_names.hpp"
 #include "model/character_states.hpp"
 #include "model/episodes.hpp"
+#include "motion/camera_facing.hpp"
+#include "motion/move_background.hpp"
 #include "scenes/art.hpp"
 #include "scenes/hub_scenes.hpp"
 #include "scenes/scene_kit.hpp"
@@ -300,6 +302,33 @@ void buildHint(engine::World& world) {
   star.addBehaviour<home::ButtonClicks>().DL = bubble.handle();
 }
 
+// A cloud with a face drifts across the sky from right to left, again and again; its face keeps
+// turning toward the viewer, so its eyes look at the middle of the page from wherever it is.
+// World units; the pupils stand in front of the face, so that the face's turn shifts them.
+constexpr Vec3 kCloudStart{-13.0f, 3.6f, 0.0f};
+constexpr float kCloudCycle = 26.0f;  // from off the right edge to off the left
+constexpr float kCloudSpeed = 0.45f;
+constexpr int kCloudOrder = -60;
+constexpr std::array<float, 2> kEyeX{-0.38f, 0.38f};
+constexpr float kPupilDepth = 0.32f;
+
+void buildDriftingCloud(engine::World& world) {
+  engine::GameObject& cloud =
+      makeWorldSprite(world, "DriftingCloud", splashSprite(SplashPart::Cloud), kCloudStart, kCloudOrder);
+  cloud.transform().setLocalScale({1.2f, 1.2f, 1.0f});
+  auto& drift = cloud.addBehaviour<motion::MoveBackground>();
+  drift.moveSpeed = kCloudSpeed;
+  drift.offset = kCloudCycle;
+  engine::GameObject& face = makeObject(world, "CloudFace", &cloud, {0.0f, -0.05f, 0.0f});
+  face.addBehaviour<motion::CameraFacing>();
+  for (std::size_t i = 0; i < kEyeX.size(); ++i) {
+    makeWorldSprite(world, fmt::format("CloudEye{}", i + 1), effectSprite(Effect::Eye), {kEyeX[i], 0.0f, 0.0f},
+                    kCloudOrder + 1, &face);
+    makeWorldSprite(world, fmt::format("CloudPupil{}", i + 1), effectSprite(Effect::Pupil),
+                    {kEyeX[i], 0.0f, kPupilDepth}, kCloudOrder + 2, &face);
+  }
+}
+
 }  // namespace
 
 // Build index 4: the character in its outfit, six episode buttons that slide in, the cubby door,
@@ -317,6 +346,7 @@ void buildHomeScene(engine::World& world) {
   buildParentsArea(world, canvas, controller);
   buildNavigation(world, canvas);
   buildHint(world);
+  buildDriftingCloud(world);
 
   engine::GameObject& hello = makeObject(world, "HomeSound", &canvas);
   addAudio(hello, sound("home_hello")).play();

@@ -291,4 +291,29 @@ TEST_F(HubFlowTest, ATapOnNothingLeavesARingThatFades) {
   EXPECT_EQ(rings(), 1) << "game time is frozen, the ring shows all the same";
 }
 
+// The cloud that drifts over the home page keeps its face to the viewer: from either side of the
+// page its pupils look toward the middle, and straight ahead from the middle.
+TEST_F(HubFlowTest, TheDriftingCloudsEyesLookTowardTheMiddle) {
+  store.setString("FirstTime", "YES");
+  advance(5.8f);
+  tapNamed("SkipButton");
+  pickFriendAndGoHome("DL");
+  engine::GameObject& cloud = named("DriftingCloud");
+  auto glance = [this] { return named("CloudPupil1").transform().position().x - named("CloudEye1").transform().position().x; };
+  bool sawRight = false;
+  bool sawLeft = false;
+  for (int second = 0; second < 60 && !(sawRight && sawLeft); ++second) {
+    advance(1.0f);
+    const float x = cloud.transform().position().x;
+    if (x > 4.0f) {
+      sawRight = true;
+      EXPECT_LT(glance(), -0.05f) << "at x " << x;
+    } else if (x < -4.0f) {
+      sawLeft = true;
+      EXPECT_GT(glance(), 0.05f) << "at x " << x;
+    }
+  }
+  EXPECT_TRUE(sawRight && sawLeft) << "the cloud crosses the page";
+}
+
 }  // namespace

@@ -449,4 +449,52 @@ TEST_F(InputTest, APressedScrollBarFollowsThePointerUntilRelease) {
   EXPECT_FLOAT_EQ(bar.value(), 0.0f) << "the release sets the last value, later moves none";
 }
 
+// A window of 400 pixels onto 1000 pixels of content: the bar's value follows drags on the window,
+// the wheel over it and the scroll keys, and stays between its ends.
+TEST_F(InputTest, AScrollViewScrollsByDragWheelAndKeys) {
+  GameObject& ui = canvas();
+  GameObject& track = make("Track", &ui);
+  track.transform().setLocalPosition({500.0f, 0.0f, 0.0f});
+  track.addBehaviour<Image>(nullptr, Vec2{40.0f, 400.0f});
+  ScrollBar& bar = track.addBehaviour<ScrollBar>(1.0f);
+  GameObject& window = make("Window", &ui);
+  window.addBehaviour<Image>(nullptr, Vec2{600.0f, 400.0f});
+  auto& view = window.addBehaviour<engine::ScrollView>();
+  view.bar = engine::Handle<ScrollBar>(bar.handle().id());
+  view.travel = 600.0f;
+  view.step = 60.0f;
+  settle();
+
+  input.queuePointerDown({960.0f, 500.0f});
+  input.queuePointerMove({960.0f, 650.0f});  // the finger goes up: the content follows it
+  step();
+  EXPECT_FLOAT_EQ(bar.value(), 0.75f);
+  EXPECT_TRUE(input.emptyPresses().empty()) << "a press on the window is answered";
+  input.queuePointerUp({960.0f, 650.0f});
+  input.queuePointerMove({960.0f, 400.0f});
+  step();
+  EXPECT_FLOAT_EQ(bar.value(), 0.75f) << "after the release moves scroll nothing";
+
+  input.queueWheel(-1.0f);  // toward the end
+  step();
+  EXPECT_FLOAT_EQ(bar.value(), 0.65f);
+  input.queuePointerMove({100.0f, 100.0f});
+  input.queueWheel(-1.0f);
+  step();
+  EXPECT_FLOAT_EQ(bar.value(), 0.65f) << "the wheel scrolls only the view under the pointer";
+
+  struct KeyCase {
+    engine::ScrollKey key;
+    float value;
+  };
+  const KeyCase keys[] = {{engine::ScrollKey::Down, 0.55f},   {engine::ScrollKey::PageDown, 0.0f},
+                          {engine::ScrollKey::Up, 0.1f},      {engine::ScrollKey::Home, 1.0f},
+                          {engine::ScrollKey::PageUp, 1.0f},  {engine::ScrollKey::End, 0.0f}};
+  for (const KeyCase& k : keys) {
+    input.queueScrollKey(k.key);
+    step();
+    EXPECT_NEAR(bar.value(), k.value, 1e-5f) << static_cast<int>(k.key);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shell/tap_prompt.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -78,8 +79,13 @@ void TapPrompt::pointAt(engine::GameObject& handObject, const engine::GameObject
   // The hand taps toward the target along the line from where it stands.
   const float reach = std::hypot(fingertip.x, fingertip.y);
   const float share = reach > 0.0f ? 1.0f - toward * bobDistance / reach : 1.0f;
-  const engine::Vec2 at = centre - engine::Canvas::kReferenceResolution * 0.5f + fingertip * share;
-  handObject.transform().setLocalPosition({at.x, at.y, 0.0f});
+  engine::Vec2 at = centre + fingertip * share;
+  // A target near an edge keeps the whole hand on the screen.
+  const engine::Image* picture = handObject.getBehaviour<engine::Image>();
+  const engine::Vec2 half = picture ? picture->size * 0.5f : engine::Vec2{};
+  at = {std::clamp(at.x, half.x, engine::kScreenSize.x - half.x), std::clamp(at.y, half.y, engine::kScreenSize.y - half.y)};
+  const engine::Vec2 fromCentre = at - engine::Canvas::kReferenceResolution * 0.5f;
+  handObject.transform().setLocalPosition({fromCentre.x, fromCentre.y, 0.0f});
 }
 
 }  // namespace shell

@@ -128,6 +128,7 @@ void buildCharacterSelectionScene(engine::World& world) {
              });
   addIdlePrompt(world, canvas, "idle_pick_friend", kIdleSeconds);
   addMusicDucking(world, canvas);
+  useMusic(world, "music_home");
   // A friend first, then the go button.
   addTapPrompt(world, canvas, {std::move(pickAFriend), {{go.gameObject().handle()}}});
 }

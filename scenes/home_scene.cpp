@@ -353,9 +353,12 @@ void buildHomeScene(engine::World& world) {
   hello.addBehaviour<home::CheckCubbyEnable>();
   addIdlePrompt(world, canvas, "idle_pick_game", kIdleSeconds);
   addMusicDucking(world, canvas);
+  useMusic(world, "music_home");
   // The episodes, once they have slid in and can be tapped.
   shell::TapPrompt::Step pickAnEpisode;
-  for (const auto& button : controller.homeCategories) pickAnEpisode.targets.push_back(button.get()->gameObject().handle());
+  for (const auto& button : controller.homeCategories) {
+    pickAnEpisode.targets.push_back(button.get()->gameObject().handle());
+  }
   addTapPrompt(world, canvas, {std::move(pickAnEpisode)});
 }
 

@@ -93,8 +93,8 @@ constexpr std::array<std::string_view, 24> kIconFiles{
     "cubby", "parents", "music",   "okay",       "tab_vehicle", "tab_prop", "leave", "accept",
     "retry", "link",    "close",   "characters", "goggles",     "helmets",  "cars",  "blank"};
 
-constexpr std::array<std::string_view, 10> kBackdropFiles{"terms", "intro",   "selection", "home",        "cubby",
-                                                          "panel", "confirm", "gate",      "terms_frame", "intro_poster"};
+constexpr std::array<std::string_view, 10> kBackdropFiles{
+    "terms", "intro", "selection", "home", "cubby", "panel", "confirm", "gate", "terms_frame", "intro_poster"};
 constexpr std::array<std::string_view, 3> kSplashFiles{"splash_sun", "splash_cloud", "splash_hills"};
 constexpr std::array<engine::Vec2, 3> kSplashSizes{{{180.0f, 180.0f}, {290.0f, 130.0f}, {1920.0f, 440.0f}}};
 

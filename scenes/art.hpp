@@ -107,7 +107,18 @@ enum class Icon : std::uint8_t {
 // ---- Backgrounds (1920 x 1080) ----
 
 // IntroPoster is the theme-song video's first picture, shown while the video is stopped.
-enum class Backdrop : std::uint8_t { Terms, Intro, Selection, Home, Cubby, Panel, Confirm, Gate, TermsFrame, IntroPoster };
+enum class Backdrop : std::uint8_t {
+  Terms,
+  Intro,
+  Selection,
+  Home,
+  Cubby,
+  Panel,
+  Confirm,
+  Gate,
+  TermsFrame,
+  IntroPoster,
+};
 [[nodiscard]] engine::SpriteRef backdropSprite(Backdrop backdrop);
 
 // The splash's parts, each at its own size: it is the first thing the game draws.

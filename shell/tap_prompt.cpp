@@ -83,7 +83,8 @@ void TapPrompt::pointAt(engine::GameObject& handObject, const engine::GameObject
   // A target near an edge keeps the whole hand on the screen.
   const engine::Image* picture = handObject.getBehaviour<engine::Image>();
   const engine::Vec2 half = picture ? picture->size * 0.5f : engine::Vec2{};
-  at = {std::clamp(at.x, half.x, engine::kScreenSize.x - half.x), std::clamp(at.y, half.y, engine::kScreenSize.y - half.y)};
+  at = {std::clamp(at.x, half.x, engine::kScreenSize.x - half.x),
+        std::clamp(at.y, half.y, engine::kScreenSize.y - half.y)};
   const engine::Vec2 fromCentre = at - engine::Canvas::kReferenceResolution * 0.5f;
   handObject.transform().setLocalPosition({fromCentre.x, fromCentre.y, 0.0f});
 }

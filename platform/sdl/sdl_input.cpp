@@ -111,7 +111,9 @@ void SdlInputTranslator::mouseMotion(const SDL_MouseMotionEvent& event, std::vec
   if (event.which == SDL_TOUCH_MOUSEID) return;
   const engine::Vec2 at = fromLogicalPixels(static_cast<float>(event.x), static_cast<float>(event.y));
   out.push_back({InputEvent::Kind::PointerMove, at, 0, engine::TouchPhase::Began});
-  if (mouseFingerDown_) out.push_back({InputEvent::Kind::Touch, at, fingerNumber(kMouseFinger), engine::TouchPhase::Moved});
+  if (mouseFingerDown_) {
+    out.push_back({InputEvent::Kind::Touch, at, fingerNumber(kMouseFinger), engine::TouchPhase::Moved});
+  }
 }
 
 void SdlInputTranslator::releaseFinger(SDL_FingerID finger) {

@@ -299,7 +299,9 @@ TEST_F(HubFlowTest, TheDriftingCloudsEyesLookTowardTheMiddle) {
   tapNamed("SkipButton");
   pickFriendAndGoHome("DL");
   engine::GameObject& cloud = named("DriftingCloud");
-  auto glance = [this] { return named("CloudPupil1").transform().position().x - named("CloudEye1").transform().position().x; };
+  auto glance = [this] {
+    return named("CloudPupil1").transform().position().x - named("CloudEye1").transform().position().x;
+  };
   bool sawRight = false;
   bool sawLeft = false;
   for (int second = 0; second < 60 && !(sawRight && sawLeft); ++second) {

@@ -12,6 +12,7 @@
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
 #include "scenes/build_list.hpp"
+#include "shell/link_list.hpp"
 
 namespace {
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     return EXIT_SUCCESS;
   }
   const std::filesystem::path assets = options.assets.value_or(kAssetsFolder);
+  shell::loadGameLinks(assets / "links.txt");
   // The game's scenes, unless the frontend's own test scene is asked for.
   app::SceneListMaker scenes;
   if (!options.demo) scenes = [](platform::MediaFiles&) { return scenes::gameBuildList(); };

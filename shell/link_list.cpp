@@ -105,13 +105,23 @@ LinkList readLinkList(const std::filesystem::path& file) {
   return parseLinkList(text);
 }
 
+namespace {
+
+std::optional<LinkList>& runLinks() {
+  static std::optional<LinkList> links;
+  return links;
+}
+
+}  // namespace
+
+void loadGameLinks(const std::filesystem::path& file) {
+  runLinks() = readLinkList(file);
+  engine::setLinkHosts(runLinks()->hosts);
+}
+
 const LinkList& gameLinks() {
-  static const LinkList list = [] {
-    LinkList read = readLinkList(std::filesystem::path(TWEEKO_ASSETS_DIR) / "links.txt");
-    engine::setLinkHosts(read.hosts);
-    return read;
-  }();
-  return list;
+  if (!runLinks()) loadGameLinks(std::filesystem::path(TWEEKO_ASSETS_DIR) / "links.txt");
+  return *runLinks();
 }
 
 }  // namespace shell

@@ -35,9 +35,11 @@ inline constexpr std::size_t kLongestLinkLabel = 24;
 // debug line.
 [[nodiscard]] LinkList readLinkList(const std::filesystem::path& file);
 
-// The game's own list, read from the assets the first time it is asked for, with its hosts handed
-// to the link check (`engine::setLinkHosts`) at that moment. The entry scene asks for it as the
-// game starts.
+// Reads the game's list from `file` (`links.txt` in the assets folder the frontend plays from) for
+// the rest of the run, and hands its hosts to the link check (`engine::setLinkHosts`).
+void loadGameLinks(const std::filesystem::path& file);
+// The game's list: the one `loadGameLinks` read, else the one in the game's own assets folder,
+// read the first time it is asked for. The entry scene asks for it as the game starts.
 [[nodiscard]] const LinkList& gameLinks();
 
 }  // namespace shell

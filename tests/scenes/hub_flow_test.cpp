@@ -237,6 +237,8 @@ TEST_F(HubFlowTest, NothingBeneathTheQuitConfirmationTakesATap) {
   pickFriendAndGoHome("DL");
   engine::GameObject& star = named("HintStar");
   pressBackKey();
+  EXPECT_FALSE(named("ConfirmScreen(Clone)").keptAcrossLoads())
+      << "the confirmation hangs under the page's own canvas, not under one kept for the run";
   tap(star);
   tapNamed("CharactersButton");
   step();

@@ -8,6 +8,7 @@
 #include "cubby/go_back.hpp"
 #include "cubby/on_click_gift.hpp"
 #include "cubby/panel_opener.hpp"
+#include "gifts/gift_box_choice.hpp"
 #include "gifts/gift_picking.hpp"
 #include "gifts/gifts_on_click_animation.hpp"
 #include "gifts/gifts_receiver_box.hpp"
@@ -29,6 +30,23 @@ using engine::Vec3;
 // The gift-box overlay lies over every scene's interface; the cubby over the overlay, which stays
 // up while the cubby is open.
 constexpr int kOverlaySortingOrder = 20;
+
+// The gift-box overlay, in canvas pixels: each box is the offered gift's picture with the box's
+// front below it; the front, the gift and the sparkle all take the tap.
+struct OverlayLayout {
+  float boxSpacing;  // each box's centre this far left and right of the middle
+  Vec2 giftSize;
+  Vec3 frontOffset;
+  Vec2 frontSize;
+  Vec3 sparkleOffset;
+  Vec2 sparkleSize;
+  Vec3 glowOffset;
+  Vec2 glowSize;
+};
+constexpr OverlayLayout kOverlay{
+    340.0f, {400.0f, 300.0f}, {0.0f, -185.0f, 0.0f}, {340.0f, 150.0f}, {170.0f, 130.0f, 0.0f}, {140.0f, 140.0f},
+    {0.0f, -40.0f, 0.0f}, {620.0f, 620.0f},
+};
 constexpr int kCubbySortingOrder = 30;
 
 constexpr Vec3 kFigureAt{-330.0f, -20.0f, 0.0f};
@@ -473,18 +491,26 @@ engine::GameObject& buildGiftBoxOverlay(engine::World& world, engine::GameObject
 
   constexpr std::array<std::string_view, 2> kBoxNames{names::GiftBox1, names::GiftBox2};
   constexpr std::array<model::GiftBox, 2> kBoxes{model::GiftBox::First, model::GiftBox::Second};
+  auto& choice = overlay.addBehaviour<gifts::GiftBoxChoice>();
   for (std::size_t i = 0; i < kBoxNames.size(); ++i) {
-    const Vec3 at{i == 0 ? -340.0f : 340.0f, 0.0f, 0.0f};
-    engine::Button& box =
-        makeButton(overlay, std::string(kBoxNames[i]), giftBoxSprite(kBoxes[i]), at, {400.0f, 300.0f});
+    const Vec3 at{i == 0 ? -kOverlay.boxSpacing : kOverlay.boxSpacing, 0.0f, 0.0f};
+    // The glow is drawn before its box, so it shines out around it.
+    engine::Image& glow =
+        makeImage(overlay, fmt::format("{}Glow", kBoxNames[i]), effectSprite(Effect::Sparkle),
+                  at + kOverlay.glowOffset, kOverlay.glowSize, false);
+    glow.gameObject().setActive(false);
+    engine::Button& box = makeButton(overlay, std::string(kBoxNames[i]), giftBoxSprite(kBoxes[i]), at, kOverlay.giftSize);
     engine::GameObject& boxObject = box.gameObject();
     addAudio(boxObject, sound("gift_tap"));
     auto& opening = boxObject.addBehaviour<gifts::GiftsOnClickAnimation>();
     opening.Panel = cubbyTabBar.handle();
-    box.onClick.addListener([&opening] { opening.OnTap(); });
-    makeImage(boxObject, "BoxFront", giftBoxFrontSprite(kBoxes[i]), {0.0f, -185.0f, 0.0f}, {340.0f, 150.0f}, false);
-    makeImage(boxObject, "Sparkle", effectSprite(Effect::Sparkle), {170.0f, 130.0f, 0.0f}, {140.0f, 140.0f}, false);
+    box.onClick.addListener([&choice, i] { choice.choose(i); });
+    // The box's front and its sparkle are part of the box: a tap on them is a tap on the box.
+    makeImage(boxObject, "BoxFront", giftBoxFrontSprite(kBoxes[i]), kOverlay.frontOffset, kOverlay.frontSize);
+    makeImage(boxObject, "Sparkle", effectSprite(Effect::Sparkle), kOverlay.sparkleOffset, kOverlay.sparkleSize);
     picking.gifts[i] = boxObject.handle();
+    choice.boxes[i] = handleOf(opening);
+    choice.glows[i] = glow.gameObject().handle();
   }
   overlay.setActive(false);
   return overlay;

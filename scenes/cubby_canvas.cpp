@@ -7,6 +7,7 @@
 #include "cubby/cubby_vocabulary.hpp"
 #include "cubby/go_back.hpp"
 #include "cubby/on_click_gift.hpp"
+#include "cubby/panel_looks.hpp"
 #include "cubby/panel_opener.hpp"
 #include "gifts/gift_box_choice.hpp"
 #include "gifts/gift_picking.hpp"
@@ -45,7 +46,7 @@ struct OverlayLayout {
 };
 constexpr OverlayLayout kOverlay{
     340.0f, {400.0f, 300.0f}, {0.0f, -185.0f, 0.0f}, {340.0f, 150.0f}, {170.0f, 130.0f, 0.0f}, {140.0f, 140.0f},
-    {0.0f, -40.0f, 0.0f}, {620.0f, 620.0f},
+    {0.0f, -40.0f, 0.0f}, {640.0f, 640.0f},
 };
 constexpr int kCubbySortingOrder = 30;
 
@@ -75,6 +76,15 @@ engine::Image& effectImage(engine::GameObject& parent, std::string name, Effect 
   return image;
 }
 
+// The panels' looks: an empty slot where a gift not yet owned will stand, the badge on the item
+// worn, the glow under the selected tab.
+struct PanelLayout {
+  Vec3 badgeOffset;  // from the item's centre
+  Vec2 badgeSize;
+  Vec2 tabGlowSize;
+};
+constexpr PanelLayout kPanels{{78.0f, 52.0f, 0.0f}, {84.0f, 84.0f}, {260.0f, 260.0f}};
+
 struct CubbyParts {
   engine::GameObject* canvas = nullptr;
   engine::GameObject* leaveButton = nullptr;
@@ -82,6 +92,7 @@ struct CubbyParts {
   std::array<engine::GameObject*, 4> shadowMarks{};  // big, small, Tobu's small, small vehicle
   cubby::OnClickGift* dressUp = nullptr;
   gifts::VehiclesReceivedOrNot* display = nullptr;
+  cubby::PanelLooks* looks = nullptr;
 };
 
 // ---- Dress-up: the character in its outfit, its shadows, voices and effects ----
@@ -208,9 +219,18 @@ void buildPanelItems(engine::GameObject& panel, const std::vector<engine::Sprite
                      CubbyParts& parts, std::size_t firstSlot) {
   cubby::OnClickGift& dressUp = *parts.dressUp;
   gifts::VehiclesReceivedOrNot& display = *parts.display;
+  const engine::SpriteRef emptySlot = art("art/gifts/empty_slot.svg", kItemSize);
+  const engine::SpriteRef wornBadge = art("art/gifts/worn_badge.svg", kPanels.badgeSize);
   for (std::size_t k = 0; k < pictures.size(); ++k) {
     const std::string name = fmt::format("{}{}", vehicles ? "Vehicle" : "Prop", k + 1);
+    makeImage(panel, name + "Slot", emptySlot, itemPlace(k), kItemSize, false);
     engine::Button& button = makeButton(panel, name, pictures[k], itemPlace(k), kItemSize);
+    engine::GameObject& badge =
+        makeImage(button.gameObject(), name + "Worn", wornBadge, kPanels.badgeOffset, kPanels.badgeSize, false)
+            .gameObject();
+    badge.setActive(false);
+    cubby::PanelLooks::Item& look = vehicles ? parts.looks->vehicles[firstSlot + k] : parts.looks->props[k];
+    look = {handleOf(imageOf(button)), badge.handle()};
     engine::Button* tapped = &button;
     button.onClick.addListener([&dressUp, &display, tapped, vehicles] {
       dressUp.changeVehicle(*tapped);
@@ -234,6 +254,16 @@ void buildPanelItems(engine::GameObject& panel, const std::vector<engine::Sprite
 void buildTabsAndPanels(engine::World& world, CubbyParts& parts) {
   engine::GameObject& tabBar = makeObject(world, "TabBar", parts.canvas, {470.0f, 330.0f, 0.0f});
   auto& tabs = tabBar.addBehaviour<cubby::ButtonColor>();
+  // The glows come first, so that they lie under the tabs.
+  const engine::SpriteRef glow = art("art/gifts/glow.svg", kPanels.tabGlowSize);
+  std::array<engine::GameObject*, 2> tabGlows{};
+  for (std::size_t tab = 0; tab < tabGlows.size(); ++tab) {
+    tabGlows[tab] = &makeImage(tabBar, fmt::format("TabGlow{}", tab + 1), glow,
+                               {tab == 0 ? -130.0f : 130.0f, 0.0f, 0.0f}, kPanels.tabGlowSize, false)
+                         .gameObject();
+    tabGlows[tab]->setActive(false);
+    parts.looks->tabGlows[tab] = tabGlows[tab]->handle();
+  }
   engine::Button& vehicleTab = makeButton(tabBar, std::string(names::VehicleTab), iconSprite(Icon::VehicleTab),
                                           {-130.0f, 0.0f, 0.0f}, kTabSize, [&tabs] { tabs.ColorChange(0); });
   engine::Button& propTab = makeButton(tabBar, std::string(names::PropTab), iconSprite(Icon::PropTab),
@@ -241,6 +271,7 @@ void buildTabsAndPanels(engine::World& world, CubbyParts& parts) {
   imageOf(vehicleTab).color = cubby::kSelectedTab;
   tabs.vehicle = handleOf(vehicleTab);
   tabs.prop = handleOf(propTab);
+  parts.looks->tabs = {handleOf(imageOf(vehicleTab)), handleOf(imageOf(propTab))};
 
   // One shelf holds both vehicle panels and speaks for them, so its voice works whichever panel
   // the character uses.
@@ -462,6 +493,7 @@ engine::GameObject& buildCubbyCanvas(engine::World& world, engine::GameObject& r
   CubbyParts parts;
   parts.canvas = &canvasObject;
   parts.display = &canvasObject.addBehaviour<gifts::VehiclesReceivedOrNot>();
+  parts.looks = &canvasObject.addBehaviour<cubby::PanelLooks>();
   makeImage(canvasObject, "CubbyRoom", backdropSprite(Backdrop::Cubby), {}, {1920.0f, 1080.0f});
 
   buildDressUp(world, parts);
@@ -496,7 +528,7 @@ engine::GameObject& buildGiftBoxOverlay(engine::World& world, engine::GameObject
     const Vec3 at{i == 0 ? -kOverlay.boxSpacing : kOverlay.boxSpacing, 0.0f, 0.0f};
     // The glow is drawn before its box, so it shines out around it.
     engine::Image& glow =
-        makeImage(overlay, fmt::format("{}Glow", kBoxNames[i]), effectSprite(Effect::Sparkle),
+        makeImage(overlay, fmt::format("{}Glow", kBoxNames[i]), art("art/gifts/glow.svg", kOverlay.glowSize),
                   at + kOverlay.glowOffset, kOverlay.glowSize, false);
     glow.gameObject().setActive(false);
     engine::Button& box = makeButton(overlay, std::string(kBoxNames[i]), giftBoxSprite(kBoxes[i]), at, kOverlay.giftSize);

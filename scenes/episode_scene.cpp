@@ -122,11 +122,11 @@ constexpr float kCheerScale = 0.3f;
 // The items are let go this long after the slowest blast should have faded, should it never come.
 constexpr float kRewardMargin = 1.0f;
 
-// Every puzzle's pieces start on start points of their own.
+// Every puzzle's pieces fit a tray.
 static_assert([] {
   for (const episodes::EpisodeRules& rules : episodes::kEpisodeRules) {
     for (const int count : rules.pieceCounts) {
-      if (count < 1 || static_cast<std::size_t>(count) > kStartPoints.size()) return false;
+      if (count < 1 || count > kMostPieces) return false;
     }
   }
   return true;
@@ -204,8 +204,8 @@ private:
   // Three stars to put back on the wall with a finger: a little game beside the items that counts
   // for no puzzle (the pieces of the items' puzzles are dragged with a finger or the mouse).
   void buildSideActivity() {
-    const engine::SpriteRef star = art(commonPicture("star.svg"), {100.0f, 100.0f});
-    const engine::SpriteRef hole = art(commonPicture("star_place.svg"), {100.0f, 100.0f});
+    const engine::SpriteRef star = art(commonPicture("star.svg"), kStarPixels);
+    const engine::SpriteRef hole = art(commonPicture("star_place.svg"), kStarPixels);
     std::array<GameObject*, 3> holes{};
     for (std::size_t i = 0; i < holes.size(); ++i) {
       holes[i] = &makeWorldSprite(world_, fmt::format("StarPlace{}", i + 1), hole, kStarHoles[i], kStarHoleOrder);
@@ -584,8 +584,9 @@ private:
 
   // ---- The puzzles ----
 
-  // One board per item: the item's picture cut into upright strips, a faint copy of the whole
-  // picture where the strips belong, and four start points, two on each side of the board.
+  // One board per item: the item's puzzle picture cut into upright strips, a faint copy of the
+  // whole picture where the strips belong, a start point per piece in the start tray and each
+  // piece's home in the home tray.
   void buildPuzzle(const model::ItemKindInfo& item) {
     const int count = episodes::pieceCount(episode_, item.kind);
     const std::string_view stem = itemFileStem(item.kind);
@@ -594,36 +595,37 @@ private:
 
     makeWorldSprite(world_, fmt::format("{}Board", item.clickedObject),
                     art(episodePicture(look_, "board.svg"), {1920.0f, 1080.0f}), {}, kBoardOrder, &root);
-    GameObject& ghost = makeWorldSprite(world_, fmt::format("{}Picture", item.clickedObject), itemPicture(item.kind),
+    GameObject& ghost = makeWorldSprite(world_, fmt::format("{}Picture", item.clickedObject),
+                                        art(episodePicture(look_, fmt::format("{}_puzzle.svg", stem)), kItemPixels),
                                         {}, kGhostOrder, &root);
-    ghost.transform().setLocalScale(uniform(kPuzzleSize * 100.0f / kItemPixels.x));
+    ghost.transform().setLocalScale(uniform(kPuzzle.pictureSize * 100.0f / kItemPixels.x));
     ghost.getBehaviour<engine::SpriteRenderer>()->color = kGhostPicture;
 
     auto& shuffle = root.addBehaviour<puzzle::randomspan>();
     auto& reset = root.addBehaviour<puzzle::ResettingPieces>();
-    for (std::size_t i = 0; i < kStartPoints.size(); ++i) {
-      GameObject& point =
-          makeObject(world_, fmt::format("{}Start{}", item.clickedObject, i + 1), &root, kStartPoints[i]);
+    for (int i = 0; i < count; ++i) {
+      GameObject& point = makeObject(world_, fmt::format("{}Start{}", item.clickedObject, i + 1), &root,
+                                     trayPlace(Tray::Start, i, count));
       shuffle.spawnPoints.push_back(point.handle());
     }
 
     GameObject& group = makeObject(world_, fmt::format("{}Pieces", item.clickedObject), &root);
-    const float width = kPuzzleSize / static_cast<float>(count);
+    const float size = kPuzzle.pictureSize;
+    const float width = size / static_cast<float>(count);
     for (int i = 0; i < count; ++i) {
-      const auto slot = static_cast<std::size_t>(i);
-      const Vec3 place{-kPuzzleSize * 0.5f + width * (static_cast<float>(i) + 0.5f), 0.0f, 0.0f};
+      const Vec3 place{-size * 0.5f + width * (static_cast<float>(i) + 0.5f), 0.0f, 0.0f};
       GameObject& target = makeObject(world_, fmt::format("{}Place{}", item.clickedObject, i + 1), &root, place);
       const engine::SpriteRef strip = art(episodePicture(look_, fmt::format("{}_piece_{}.svg", stem, i + 1)),
-                                          {width * 100.0f, kPuzzleSize * 100.0f});
+                                          {width * 100.0f, size * 100.0f});
       const std::string_view name = model::pieceName(episode_, item.kind);
-      GameObject& piece = makeTappableSprite(world_, fmt::format("{}Piece{}", name, i + 1), strip, kStartPoints[slot],
+      GameObject& piece = makeTappableSprite(world_, fmt::format("{}Piece{}", name, i + 1), strip, trayPlace(Tray::Home, i, count),
                                              kPieceOrder, &group);
       addAudio(piece, sound(kPieceLine));
       auto& behaviour = piece.addBehaviour<puzzle::PuzzlePiece>();
       behaviour.targetPiecePosition = target.handle();
-      behaviour.scalepoints = {kDragScale, kDragScale};
+      behaviour.scalepoints = {kPuzzle.dragScale, kPuzzle.dragScale};
       behaviour.ObjName = std::string(name);
-      behaviour.distanceToGo = kSnapTolerance;
+      behaviour.distanceToGo = kPuzzle.snapTolerance;
       shuffle.dragPieces.push_back(piece.handle());
       reset.dragPieces.push_back(piece.handle());
     }

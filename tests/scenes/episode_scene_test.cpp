@@ -239,6 +239,7 @@ TEST_P(EpisodeSceneTest, SixItemsPlayedGiveTheVehicleBoxAfterTheThirdAndThePropB
 // blast plays out where it stands, and the next turn starts once the reward has shown.
 TEST_P(EpisodeSceneTest, ASolvedItemAlwaysCountsAndItsRewardShowsBeforeTheNextTurn) {
   buildAlone();
+  playItem(ItemKind::Fork);
   tap(item(ItemKind::Gift));
   advance(2.2f);
   for (engine::GameObject* piece : piecesOf(ItemKind::Gift)) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <variant>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/animator.hpp"
+#include "engine/collider.hpp"
 #include "engine/progress_store.hpp"
 #include "engine/sprite.hpp"
 #include "engine/ui.hpp"
@@ -261,6 +265,44 @@ TEST_P(EpisodeSceneTest, ASolvedItemAlwaysCountsAndItsRewardShowsBeforeTheNextTu
   tap(item(ItemKind::Cake));
   advance(1.0f);
   EXPECT_EQ(store.getString(model::itemKindInfo(ItemKind::Cake).flagKey), model::values::YES) << "then the cake's turn";
+}
+
+// A phone of 844 x 390 points shows the 1920 x 1080 screen letterboxed at this scale; a finger
+// needs 48 points.
+constexpr float kPhoneScale = std::min(844.0f / 1920.0f, 390.0f / 1080.0f);
+constexpr float kFingerPoints = 48.0f;
+
+float worldScale(const engine::GameObject& object, bool axisX) {
+  float scale = 1.0f;
+  for (const engine::GameObject* at = &object; at; at = at->parent()) {
+    scale *= axisX ? at->transform().localScale().x : at->transform().localScale().y;
+  }
+  return scale;
+}
+
+// Every thing a child can tap or drag in an episode, the gift boxes and the cubby that open over
+// it included, is a finger wide on a phone (the camera shows 100 logical pixels a world unit).
+TEST_P(EpisodeSceneTest, EveryTargetIsAFingerWideOnAPhone) {
+  enterFromEntryScene();
+  std::vector<engine::Collider2D*> colliders;
+  world.findBehaviours(colliders, true);
+  ASSERT_FALSE(colliders.empty());
+  for (const engine::Collider2D* collider : colliders) {
+    const auto* box = std::get_if<engine::BoxShape>(&collider->shape);
+    ASSERT_NE(box, nullptr) << collider->gameObject().name();
+    const float narrow = std::min(box->size.x * std::abs(worldScale(collider->gameObject(), true)),
+                                  box->size.y * std::abs(worldScale(collider->gameObject(), false)));
+    EXPECT_GE(narrow * 100.0f * kPhoneScale, kFingerPoints) << collider->gameObject().name();
+  }
+  std::vector<engine::Button*> buttons;
+  world.findBehaviours(buttons, true);
+  ASSERT_GT(buttons.size(), 20u);
+  for (const engine::Button* button : buttons) {
+    const auto* image = button->gameObject().getBehaviour<engine::Image>();
+    ASSERT_NE(image, nullptr) << button->gameObject().name();
+    const engine::Rect rect = engine::uiScreenRect(button->gameObject(), image->size);
+    EXPECT_GE(std::min(rect.width, rect.height) * kPhoneScale, kFingerPoints) << button->gameObject().name();
+  }
 }
 
 // The jet episode names its gift check CheckForGiftEvent; its box leads on into the cubby.

@@ -3,9 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -22,21 +20,13 @@ constexpr int kBadCommandLine = 2;
 // The game's assets folder in the source tree, given by the build.
 constexpr const char* kAssetsFolder = TWEEKO_ASSETS_DIR;
 
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
-}
-
 int runScriptFile(app::Session& session, const app::Options& options) {
-  const auto text = readFile(*options.script);
-  if (!text) {
-    fmt::print(stderr, "tweeko: the script {} cannot be read\n", options.script->string());
+  const app::ScriptFile file = app::readScriptFile(*options.script);
+  if (!file.text) {
+    fmt::print(stderr, "tweeko: the script {} cannot be run: {}\n", app::excerpt(options.script->string()), file.problem);
     return app::kScriptError;
   }
-  const app::ParsedScript script = app::parseScript(*text);
+  const app::ParsedScript script = app::parseScript(*file.text);
   if (script.error) {
     fmt::print(stderr, "script line {}: {}: {}\n", script.error->line, script.error->text, script.error->message);
     return app::kScriptError;

@@ -126,6 +126,7 @@ void buildCharacterSelectionScene(engine::World& world) {
              });
   addIdlePrompt(world, canvas, "idle_pick_friend", kIdleSeconds);
   addMusicDucking(world, canvas);
+  useMusic(world, "music_home");
 }
 
 }  // namespace scenes

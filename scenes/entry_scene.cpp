@@ -28,7 +28,7 @@ constexpr engine::Color kSplashSky{154.0f / 255.0f, 216.0f / 255.0f, 1.0f, 1.0f}
 void buildMusic(engine::World& world) {
   engine::GameObject& music = makeObject(world, std::string(names::Music));
   music.setTag(std::string(shell::names::MusicTag));
-  addAudio(music, sound("music_loop"), kMusicVolume, true);
+  addAudio(music, sound("music_home"), kMusicVolume, true);
   music.addBehaviour<shell::MusicLevel>();
   world.keepAcrossLoads(music);
 }

@@ -176,6 +176,7 @@ private:
     prompt.addBehaviour<shell::WaitAndPlay>().waitingTime = kIdlePromptSeconds;
 
     makeObject(world_, "MusicDucking").addBehaviour<shell::CheckAndReduce>();
+    useMusic(world_, episodeSounds(episode_).music);
   }
 
   // ---- The room ----
@@ -212,7 +213,7 @@ private:
     }
     auto starPart = [&](std::size_t i) -> GameObject& {
       GameObject& part = makeTappableSprite(world_, fmt::format("Star{}", i + 1), star, kStarPlaces[i], kStarOrder);
-      addAudio(part, sound(kStarLine));
+      addAudio(part, sound(episodeSounds(episode_).itemTap));
       return part;
     };
     fillPart(starPart(0).addBehaviour<puzzle::DragPart1>()).doluPlace = holes[0]->handle();
@@ -510,7 +511,7 @@ private:
 
     GameObject& blast = makeWorldSprite(world_, "Blast", effectSprite(Effect::Sparkle), {}, kBlastOrder);
     blast.addBehaviour<motion::Rotation>();
-    engine::AudioSource& pop = addAudio(blast, sound(kBlastLine));
+    engine::AudioSource& pop = addAudio(blast, sound(episodeSounds(episode_).blast));
     engine::Animator& burst = makeAnimator(blast);
     AnimationClip clip(0.5f, false);
     clip.scale({}, {{0.0f, uniform(0.3f)}, {0.25f, uniform(1.3f)}, {0.5f, uniform(1.0f)}});
@@ -620,7 +621,7 @@ private:
       const std::string_view name = model::pieceName(episode_, item.kind);
       GameObject& piece = makeTappableSprite(world_, fmt::format("{}Piece{}", name, i + 1), strip, trayPlace(Tray::Home, i, count),
                                              kPieceOrder, &group);
-      addAudio(piece, sound(kPieceLine));
+      addAudio(piece, sound(episodeSounds(episode_).pickUp));
       auto& behaviour = piece.addBehaviour<puzzle::PuzzlePiece>();
       behaviour.targetPiecePosition = target.handle();
       behaviour.scalepoints = {kPuzzle.dragScale, kPuzzle.dragScale};

@@ -311,6 +311,7 @@ void buildHomeScene(engine::World& world) {
   hello.addBehaviour<home::CheckCubbyEnable>();
   addIdlePrompt(world, canvas, "idle_pick_game", kIdleSeconds);
   addMusicDucking(world, canvas);
+  useMusic(world, "music_home");
 }
 
 }  // namespace scenes

@@ -95,6 +95,14 @@ TEST_F(Program, AScriptsOutcomeIsItsExitStatus) {
   EXPECT_EQ(target.status, 2);
   EXPECT_NE(target.output.find("script line 1: tap Moon: no active object is Moon"), std::string::npos);
   EXPECT_EQ(tweeko("--headless --script " + (folder.path() / "missing.tweeko").string()).status, 2);
+  for (const std::string& file : {std::string("/dev/zero"), folder.path().string()}) {
+    const Outcome refused = tweeko("--headless --script " + file);
+    EXPECT_EQ(refused.status, 2) << file;
+    EXPECT_NE(refused.output.find("cannot be run"), std::string::npos) << refused.output;
+  }
+  const Outcome huge = tweeko("--headless --script " + script("frames 1\n" + std::string(100'000, 'q') + "\n"));
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_LT(huge.output.size(), 1000u) << "the line is quoted short, once";
 }
 
 // The figures the benchmarks read off the program: when the first frame was presented, and what

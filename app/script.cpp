@@ -1,10 +1,20 @@
 #include "app/script.hpp"
 
+#include <fmt/format.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
+
+#include "platform/common/file_descriptor.hpp"
 
 namespace app {
 namespace {
@@ -34,7 +44,7 @@ std::string needs(std::string_view what) { return "expected " + std::string(what
 
 std::string takeTarget(const std::string& word, Target& target) {
   const auto parsed = parseTarget(word);
-  if (!parsed) return "\"" + word + "\" is not a target (a name, a path A/B/C or @X,Y)";
+  if (!parsed) return fmt::format("\"{}\" is not a target (a name, a path A/B/C or @X,Y)", excerpt(word));
   target = *parsed;
   return {};
 }
@@ -94,11 +104,25 @@ std::string parseQueue(const Words& words, Command& command) {
     event.kind = Kind::Back;
     return {};
   }
+  if (words.size() == 2 && words[0] == "wheel") {
+    const auto notches = parseReal(words[1]);
+    if (!notches) return needs("a number of wheel notches");
+    event.kind = Kind::Wheel;
+    event.notches = static_cast<float>(*notches);
+    return {};
+  }
+  if (words.size() == 2 && words[0] == "scroll-key") {
+    const auto key = platform::scrollKeyNamed(words[1]);
+    if (!key) return needs("up, down, page-up, page-down, home or end");
+    event.kind = Kind::ScrollKey;
+    event.key = *key;
+    return {};
+  }
   if (words.size() == 2) {
     static const std::map<std::string, Kind, std::less<>> kPointer{
         {"pointer-move", Kind::PointerMove}, {"pointer-down", Kind::PointerDown}, {"pointer-up", Kind::PointerUp}};
     const auto found = kPointer.find(words[0]);
-    if (found == kPointer.end()) return needs("pointer-move, pointer-down, pointer-up, touch or back");
+    if (found == kPointer.end()) return needs("pointer-move, pointer-down, pointer-up, touch, wheel, scroll-key or back");
     event.kind = found->second;
     return pointOf(words[1], event.position);
   }
@@ -112,7 +136,8 @@ std::string parseQueue(const Words& words, Command& command) {
     event.phase = *phase;
     return pointOf(words[3], event.position);
   }
-  return needs("pointer-move|pointer-down|pointer-up @X,Y, touch FINGER PHASE @X,Y or back");
+  return needs(
+      "pointer-move|pointer-down|pointer-up @X,Y, touch FINGER PHASE @X,Y, wheel NOTCHES, scroll-key KEY or back");
 }
 
 std::string parseExpect(const Words& words, Command& command) {
@@ -231,7 +256,48 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// Reads what is left of the open file, up to one byte more than a script may hold.
+std::optional<std::string> readUpToLimit(int fd) {
+  std::string text;
+  char chunk[65536];
+  while (text.size() <= kLargestScriptBytes) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) return text;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+ScriptFile cannotRun(std::string problem) { return {std::nullopt, std::move(problem)}; }
+
 }  // namespace
+
+ScriptFile readScriptFile(const std::filesystem::path& file) {
+  // Without waiting: a pipe or a device at the name is refused, never read until it ends.
+  const platform::FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.valid()) return cannotRun(std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return cannotRun(std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) return cannotRun("it is a folder");
+  if (!S_ISREG(info.st_mode)) return cannotRun("it is not a regular file");
+  const std::string limit = fmt::format("it is larger than {} bytes", kLargestScriptBytes);
+  if (static_cast<std::uintmax_t>(info.st_size) > kLargestScriptBytes) return cannotRun(limit);
+  std::optional<std::string> text = readUpToLimit(fd.get());
+  if (!text) return cannotRun(std::strerror(errno));
+  if (text->size() > kLargestScriptBytes) return cannotRun(limit);
+  if (text->find('\0') != std::string::npos) return cannotRun("it is not text (it holds zero bytes)");
+  return {std::move(text), {}};
+}
+
+std::string excerpt(std::string_view text) {
+  if (text.size() <= kQuotedCharacters) return std::string(text);
+  std::size_t end = kQuotedCharacters;
+  // Back to the first byte of a character: UTF-8's continuation bytes are 10xxxxxx.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end)) + "...";
+}
 
 std::optional<std::vector<std::string>> splitWords(std::string_view line) {
   std::vector<std::string> words;
@@ -292,15 +358,18 @@ ParsedScript parseScript(std::string_view text) {
     start = end == std::string_view::npos ? text.size() : end + 1;
     ++lineNumber;
     const std::string_view line = trimmed(withoutComment(raw));
-    if (line.empty()) continue;
     const auto fail = [&](std::string message) {
-      script.error = ScriptError{lineNumber, std::string(line), std::move(message)};
+      script.error = ScriptError{lineNumber, excerpt(line), std::move(message)};
       return script;
     };
+    if (raw.size() > kLongestScriptLine) {
+      return fail(fmt::format("the line is longer than {} characters", kLongestScriptLine));
+    }
+    if (line.empty()) continue;
     const auto words = splitWords(line);
     if (!words) return fail("a double quote is not closed");
     const auto form = commandTable().find((*words)[0]);
-    if (form == commandTable().end()) return fail("unknown command \"" + (*words)[0] + "\"");
+    if (form == commandTable().end()) return fail("unknown command \"" + excerpt((*words)[0]) + "\"");
     Command command;
     command.kind = form->second.kind;
     command.line = lineNumber;

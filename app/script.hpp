@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,7 +65,7 @@ struct Command {
 
 struct ScriptError {
   int line = 0;
-  std::string text;
+  std::string text;  // an excerpt of the line
   std::string message;
 };
 
@@ -71,6 +73,25 @@ struct ParsedScript {
   std::vector<Command> commands;
   std::optional<ScriptError> error;  // the first line that is wrong; the commands are then incomplete
 };
+
+// A script is a text file of a sane size, read whole before it runs.
+inline constexpr std::size_t kLargestScriptBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kLongestScriptLine = 4096;
+// An error message quotes no more of a line, or of a word, than this.
+inline constexpr std::size_t kQuotedCharacters = 80;
+
+// The text of a script file, or why it cannot be run (it is missing, a folder, a device or a
+// pipe, larger than kLargestScriptBytes, or not text).
+struct ScriptFile {
+  std::optional<std::string> text;
+  std::string problem;
+};
+
+[[nodiscard]] ScriptFile readScriptFile(const std::filesystem::path& file);
+
+// At most the first kQuotedCharacters of the text (never cutting a character of UTF-8 in two),
+// with "..." when something was left out.
+[[nodiscard]] std::string excerpt(std::string_view text);
 
 // Seconds a drag takes when its line does not say.
 inline constexpr double kDefaultDragSeconds = 0.5;

@@ -2,10 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -120,6 +124,7 @@ private:
   Result expectState(const Command& command) const;
   Result expectMusicVolume(const Command& command) const;
   Result shot(const Command& command);
+  bool writeShot(const std::filesystem::path& file);
 
   Session& session_;
   engine::World& world_;
@@ -341,9 +346,24 @@ Result Runner::expect(const Command& command) {
   }
 }
 
+// The picture goes into a new file of its own beside the shot's name and is then renamed over
+// it, so that whatever a name already holds (an older shot, a link planted there) is replaced,
+// never written through.
+bool Runner::writeShot(const std::filesystem::path& file) {
+  std::error_code error;
+  std::filesystem::create_directories(shots_, error);
+  std::string scratch = (shots_ / fmt::format(".{}-XXXXXX", file.filename().string())).string();
+  const int fd = ::mkstemp(scratch.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  const bool written = session_.shot(scratch) && std::rename(scratch.c_str(), file.c_str()) == 0;
+  if (!written) std::filesystem::remove(scratch, error);
+  return written;
+}
+
 Result Runner::shot(const Command& command) {
   const std::filesystem::path file = shots_ / (command.value + ".png");
-  if (!session_.shot(file)) return Result::error("the screenshot cannot be written to " + file.string());
+  if (!writeShot(file)) return Result::error("the screenshot cannot be written to " + file.string());
   return Result::next();
 }
 
@@ -385,14 +405,14 @@ int runScript(Session& session, const std::vector<Command>& commands, const std:
     switch (result.outcome) {
       case Outcome::Next: continue;
       case Outcome::Unmet:
-        err << fmt::format("script line {}: {}: unmet: {}\n", command.line, command.text, result.found);
+        err << fmt::format("script line {}: {}: unmet: {}\n", command.line, excerpt(command.text), result.found);
         return kExpectationUnmet;
       case Outcome::Error:
-        err << fmt::format("script line {}: {}: {}\n", command.line, command.text, result.found);
+        err << fmt::format("script line {}: {}: {}\n", command.line, excerpt(command.text), result.found);
         return kScriptError;
       case Outcome::Closed:
         err << fmt::format("script line {}: {}: the window was closed before the script ended\n", command.line,
-                           command.text);
+                           excerpt(command.text));
         return kExpectationUnmet;
     }
   }

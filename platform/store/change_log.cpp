@@ -1,5 +1,9 @@
 #include "platform/store/change_log.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -184,11 +188,8 @@ ChangeLog::Found ChangeLog::read(const std::filesystem::path& store, std::uint64
   const std::filesystem::path name = nameFor(store);
   Found none;
   none.last = folded;
-  // Never a folder or a pipe, which would block the open.
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(name, error);
-  if (!std::filesystem::exists(status)) return none;
-  if (!std::filesystem::is_regular_file(status)) return none;
+  // Never a link, a folder or a pipe: a link is not followed, the others would block the open.
+  if (whatIsAt(name) != NameHolds::File) return none;
   int result = SQLITE_OK;
   const std::optional<LayerFile> file = LayerFile::open(name, SQLITE_OPEN_READONLY | kLogFile, result);
   if (!file) {
@@ -198,27 +199,66 @@ ChangeLog::Found ChangeLog::read(const std::filesystem::path& store, std::uint64
   return Walk(*file, tag, folded).run();
 }
 
-std::optional<ChangeLog> ChangeLog::open(const std::filesystem::path& store, std::uint64_t tag, std::uint64_t last) {
-  const std::filesystem::path name = nameFor(store);
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::symlink_status(name, error);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return std::nullopt;
-  const bool made = !std::filesystem::exists(status);
-  if (made && !createPrivateFile(name)) return std::nullopt;
-  int result = SQLITE_OK;
-  std::optional<LayerFile> file = LayerFile::open(name, SQLITE_OPEN_READWRITE | kLogFile, result);
-  if (!file || fillUp(*file) != SQLITE_OK) return std::nullopt;
-  // A new log's name must survive a power cut as well as its records.
-  if (made) syncDirectory(name.has_parent_path() ? name.parent_path() : std::filesystem::path("."));
-  return ChangeLog(std::move(*file), tag, last);
+namespace {
+
+// The log opened by this process's own descriptor, never through a link, and locked: a second
+// copy of the game that got this far (it cannot, as long as the database is locked) still never
+// writes it.
+FileDescriptor holdLog(const std::filesystem::path& name) {
+  FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  struct stat info {};
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  if (holdExclusively(fd.get()) == ExclusiveHold::HeldElsewhere) return {};
+  return fd;
 }
 
-ChangeLog::ChangeLog(LayerFile file, std::uint64_t tag, std::uint64_t last)
-    : file_(std::move(file)), tag_(tag), last_(last), begun_(last) {
+// What SQLite's layer opened is the file held: no name was swapped in between.
+bool isHeldFile(const FileDescriptor& held, const std::filesystem::path& name) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(held.get(), &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && sameFile(opened, named);
+}
+
+}  // namespace
+
+std::optional<ChangeLog> ChangeLog::open(const std::filesystem::path& store, std::uint64_t tag, std::uint64_t last) {
+  const std::filesystem::path name = nameFor(store);
+  const NameHolds holds = whatIsAt(name);
+  if (holds != NameHolds::Nothing && holds != NameHolds::File && !setAside(name)) return std::nullopt;
+  const bool made = whatIsAt(name) == NameHolds::Nothing;
+  if (made && !createPrivateFile(name)) return std::nullopt;
+  FileDescriptor held = holdLog(name);
+  int result = SQLITE_OK;
+  std::optional<LayerFile> file;
+  if (held.valid()) file = LayerFile::open(name, SQLITE_OPEN_READWRITE | kLogFile, result);
+  const bool usable = file && isHeldFile(held, name) && fillUp(*file) == SQLITE_OK;
+  if (!usable) {
+    // Every record it held is folded into the rows by now: a log that cannot have its space whole
+    // is removed rather than left eating what little the disk has.
+    file.reset();
+    if (held.valid() && isHeldFile(held, name)) ::unlink(name.c_str());
+    return std::nullopt;
+  }
+  // A new log's name must survive a power cut as well as its records.
+  if (made) syncDirectory(name.has_parent_path() ? name.parent_path() : std::filesystem::path("."));
+  return ChangeLog(std::move(*file), std::move(held), name, tag, last);
+}
+
+std::optional<ChangeLog> ChangeLog::reopen(const std::filesystem::path& store, std::uint64_t tag, std::uint64_t last) {
+  if (!setAside(nameFor(store))) return std::nullopt;
+  return open(store, tag, last);
+}
+
+ChangeLog::ChangeLog(LayerFile file, FileDescriptor held, std::filesystem::path name, std::uint64_t tag,
+                     std::uint64_t last)
+    : file_(std::move(file)), held_(std::move(held)), name_(std::move(name)), tag_(tag), last_(last), begun_(last) {
   record_.reserve(kBlockSize);
 }
 
+bool ChangeLog::atItsName() const noexcept { return isHeldFile(held_, name_); }
+
 int ChangeLog::append(const PendingRows& batch) {
+  if (!atItsName()) return kLost;
   record_.assign(kMagic.begin(), kMagic.end());
   record_.resize(kHeaderSize);
   recent_changes::appendEntries(batch, record_);

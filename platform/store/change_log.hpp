@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/store_map.hpp"
+#include "platform/common/file_descriptor.hpp"
 #include "platform/store/pending_rows.hpp"
 
 namespace platform {
@@ -65,6 +66,10 @@ public:
   static constexpr std::size_t kBlocks = 64;
   // What append returns when the record does not fit in what is left of the log: fold first.
   static constexpr int kNoRoom = -1;
+  // What append returns when the log's name no longer leads to this log (it was deleted, renamed or
+  // replaced): nothing is written, since a record there would be lost with the file. Fold, then
+  // make a new log (reopen).
+  static constexpr int kLost = -2;
 
   struct Found {
     engine::StoreMap changes;  // the newest value of every key the records read hold
@@ -80,12 +85,19 @@ public:
   [[nodiscard]] static Found read(const std::filesystem::path& store, std::uint64_t tag, std::uint64_t folded);
 
   // Opens the log of `store`, making it when missing, for the records after the `last`-th, which
-  // has been folded; nothing when it cannot be used.
+  // has been folded; nothing when it cannot be used. A link or anything but a plain file at its
+  // name is set aside, never followed. A new log's 256 KiB are reserved whole or not at all: a
+  // log that cannot be filled (a full disk) is removed again, its records being folded already.
   [[nodiscard]] static std::optional<ChangeLog> open(const std::filesystem::path& store, std::uint64_t tag,
                                                      std::uint64_t last);
 
-  // Writes the pending rows of `batch` as the next record and syncs it: SQLITE_OK, kNoRoom (and
-  // nothing written), or the result code of the step that failed, when the next try writes the
+  // A new log in the place of one that was lost (append said kLost), after a fold: whatever now
+  // has its name is not this store's log and is set aside first.
+  [[nodiscard]] static std::optional<ChangeLog> reopen(const std::filesystem::path& store, std::uint64_t tag,
+                                                       std::uint64_t last);
+
+  // Writes the pending rows of `batch` as the next record and syncs it: SQLITE_OK, kNoRoom or kLost
+  // (and nothing written), or the result code of the step that failed, when the next try writes the
   // same record again.
   [[nodiscard]] int append(const PendingRows& batch);
 
@@ -102,9 +114,14 @@ public:
   [[nodiscard]] std::uint64_t last() const noexcept { return begun_; }
 
 private:
-  ChangeLog(LayerFile file, std::uint64_t tag, std::uint64_t last);
+  ChangeLog(LayerFile file, FileDescriptor held, std::filesystem::path name, std::uint64_t tag, std::uint64_t last);
+
+  // True while the log's name still leads to the file this log writes.
+  [[nodiscard]] bool atItsName() const noexcept;
 
   LayerFile file_;
+  FileDescriptor held_;  // the same file, locked, and known by its inode
+  std::filesystem::path name_;
   std::uint64_t tag_;
   std::uint64_t last_;   // the last record written whole
   std::uint64_t begun_;  // the last record begun: last_, or the one after it when its write failed

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <limits>
@@ -102,11 +103,18 @@ std::string createSchema() {
 constexpr const char* kForeignFile = "its file belongs to another program";
 constexpr const char* kCannotOpen = "its file cannot be opened";
 constexpr const char* kNotDurable = "its file cannot be written safely";
+constexpr const char* kTooLarge = "its file is far larger than any progress of the game";
 
 bool isBusy(int result) {
   const int primary = result & 0xff;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
+
+// Copies what the write-ahead log holds into the file itself, so that the file alone holds every
+// fold: what becomes of the log's name (deleted, replaced) can then take nothing with it, and a
+// full disk gets back the space the log took. PASSIVE never waits for readers;
+// TRUNCATE also gives the log's space back to the disk.
+int checkpoint(sqlite3* db, int mode) { return sqlite3_wal_checkpoint_v2(db, nullptr, mode, nullptr, nullptr); }
 
 std::optional<engine::StoreValue> decodeValue(sqlite3_stmt* row) {
   if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return std::nullopt;
@@ -427,6 +435,7 @@ int bringUpToDate(sqlite3* db, std::int64_t version, const Contents& contents) {
   int result = upgradeOrFold(db, version, contents);
   if (result == SQLITE_OK) result = sqlite::execute(db, "COMMIT");
   if (result != SQLITE_OK && sqlite3_get_autocommit(db) == 0) sqlite::execute(db, "ROLLBACK");
+  if (result == SQLITE_OK) (void)checkpoint(db, SQLITE_CHECKPOINT_PASSIVE);
   return result;
 }
 
@@ -521,6 +530,33 @@ Verdict checkAndLoad(sqlite3* db, const fs::path& file, engine::StoreMap& values
   return brought == SQLITE_OK ? usable() : failedWith(brought);
 }
 
+// "file:" and the path with every byte but the plainest written as %XX, for the read-only,
+// immutable mode: SQLite then reads the file alone and locks, writes and makes nothing.
+std::string immutableUri(const fs::path& file) {
+  constexpr std::string_view kPlain = "/._-~";
+  std::string uri = "file:";
+  for (const char c : file.native()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || kPlain.find(c) != std::string_view::npos) {
+      uri += c;
+    } else {
+      uri += fmt::format("%{:02X}", byte);
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// Loads what the store file (opened by `name` with `flags`) holds without writing to it; false
+// when it could not be read to the end.
+bool peekThrough(const std::string& name, int flags, const fs::path& file, engine::StoreMap& values) {
+  const sqlite::Database db = sqlite::open(name, flags);
+  if (!db) return false;
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  const std::optional<std::int64_t> version = sqlite::queryInteger(db.get(), "PRAGMA user_version");
+  if (!version) return false;
+  return *version < kFirstVersion || readContents(db.get(), file, *version, values).result == SQLITE_DONE;
+}
+
 }  // namespace
 
 ProgressDatabase::ProgressDatabase(sqlite::Database db, Statements statements)
@@ -537,6 +573,9 @@ StoreFileOpening ProgressDatabase::open(const fs::path& file, engine::StoreMap& 
   // new, empty database: it would write over it and throw away the write-ahead log beside it,
   // which may be all that is left of the progress.
   if (size < kSmallestPage) return {Health::Damaged, std::nullopt, {}};
+  // No store the game writes comes near this: a huge file (a sparse one, or something copied over
+  // it) is left as it is, never read, copied or salvaged.
+  if (size > kLargestStoreFile) return {Health::Refused, std::nullopt, kTooLarge};
 
   int result = SQLITE_OK;
   // One thread at a time uses the connection (this one, then the store's writer), so SQLite need
@@ -564,13 +603,14 @@ StoreFileOpening ProgressDatabase::open(const fs::path& file, engine::StoreMap& 
 }
 
 void ProgressDatabase::peek(const fs::path& file, engine::StoreMap& values) {
-  // Never a folder or a pipe, which would block the read-only open.
-  if (!isRegularFile(file)) return;
-  const sqlite::Database db = sqlite::open(file, SQLITE_OPEN_READONLY);
-  if (!db) return;
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  const std::optional<std::int64_t> version = sqlite::queryInteger(db.get(), "PRAGMA user_version");
-  if (version && *version >= kFirstVersion) readContents(db.get(), file, *version, values);
+  // Never a link, a folder or a pipe (which would block the read-only open), nor a huge file.
+  std::error_code error;
+  if (whatIsAt(file) != NameHolds::File || fs::file_size(file, error) > kLargestStoreFile || error) return;
+  // SQLite would open a link at a sidecar, and a reader of a write-ahead log needs an index file
+  // that a read-only folder has no room for: then the file is read as it lies, with its log of
+  // changes over it. A game that closed, or folded, left everything in the file itself.
+  if (sidecarsArePlain(file) && peekThrough(file, SQLITE_OPEN_READONLY, file, values)) return;
+  (void)peekThrough(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, file, values);
 }
 
 Replacement ProgressDatabase::replace(const fs::path& file, const engine::StoreMap& rows) {
@@ -626,6 +666,8 @@ std::optional<ProgressDatabase> ProgressDatabase::prepareWrites(sqlite::Database
   std::optional<LogPlace> place;
   if (!prepared || readLogPlace(db.get(), place) != SQLITE_ROW) return std::nullopt;
   ProgressDatabase database(std::move(db), std::move(statements));
+  database.file_ = file;
+  database.tag_ = place->tag;
   database.log_ = ChangeLog::open(file, place->tag, place->folded);
   if (!database.log_) {
     engine::debugLog("progress store: its change log cannot be used; each frame's changes go straight into its rows");
@@ -642,17 +684,42 @@ int ProgressDatabase::commit(const PendingRows& batch) {
     const PendingRows::Row& row = batch.row(slot);
     recent_.put(slot, row.key, row.value);
   }
-  if (log_) {
-    if (const int appended = log_->append(batch); appended != ChangeLog::kNoRoom) return appended;
-  }
-  return fold();
+  if (!log_) return fold();
+  const int appended = log_->append(batch);
+  if (appended == ChangeLog::kLost) return foldIntoNewLog();
+  return appended == ChangeLog::kNoRoom ? fold() : appended;
 }
 
 int ProgressDatabase::foldRecentChanges() { return recent_.empty() ? SQLITE_OK : fold(); }
 
+// The log's name no longer leads to the log (a cleaner deleted it, something was put in its
+// place): its records would be lost with it, so they go into the rows, and a new log takes the name.
+int ProgressDatabase::foldIntoNewLog() {
+  const int folded = fold();
+  if (folded != SQLITE_OK) return folded;
+  log_ = ChangeLog::reopen(file_, tag_, log_->last());
+  engine::debugLog(log_ ? "progress store: its change log was removed or replaced; a new one has taken its place"
+                        : "progress store: its change log was removed or replaced; each frame's changes go "
+                          "straight into its rows");
+  return SQLITE_OK;
+}
+
 // The recent changes go into the rows, and the log's records so far count as folded, in one
-// transaction; the log then starts again at its first block.
+// transaction; the log then starts again at its first block. A full disk may have room once the
+// write-ahead log has given its space back: then the fold is tried once more.
 int ProgressDatabase::fold() {
+  int result = foldOnce();
+  if ((result & 0xff) == SQLITE_FULL && checkpoint(db_.get(), SQLITE_CHECKPOINT_TRUNCATE) == SQLITE_OK) {
+    result = foldOnce();
+  }
+  if (result != SQLITE_OK) return result;
+  recent_.clear();
+  if (log_) log_->restart();
+  (void)checkpoint(db_.get(), SQLITE_CHECKPOINT_PASSIVE);
+  return SQLITE_OK;
+}
+
+int ProgressDatabase::foldOnce() {
   if (const int begun = sqlite::runOnce(statements_.begin.get()); begun != SQLITE_OK) return begun;
   int result = SQLITE_OK;
   try {
@@ -663,13 +730,8 @@ int ProgressDatabase::fold() {
     throw;
   }
   if (result == SQLITE_OK) result = sqlite::runOnce(statements_.commit.get());
-  if (result != SQLITE_OK) {
-    rollBackIfOpen();
-    return result;
-  }
-  recent_.clear();
-  if (log_) log_->restart();
-  return SQLITE_OK;
+  if (result != SQLITE_OK) rollBackIfOpen();
+  return result;
 }
 
 // Rows whose number is known go by number, many to a statement (37 rows go as 16 + 16 + 4 + 1),

@@ -96,6 +96,8 @@ private:
   [[nodiscard]] static std::optional<ProgressDatabase> prepareWrites(sqlite::Database db,
                                                                      const std::filesystem::path& file);
   [[nodiscard]] int fold();
+  [[nodiscard]] int foldOnce();
+  [[nodiscard]] int foldIntoNewLog();
   [[nodiscard]] int writeRows(const PendingRows& batch);
   [[nodiscard]] int writeByRow(std::size_t statement, const PendingRows& batch,
                                std::span<const std::uint32_t> slots);
@@ -116,10 +118,12 @@ private:
   // The newest value of every key changed since the last fold, kept to be reused.
   PendingRows recent_;
   std::optional<ChangeLog> log_;  // none when it cannot be used: then every commit folds
+  std::filesystem::path file_;    // where the log is made again when it is lost
+  std::uint64_t tag_ = 0;
 };
 
 struct StoreFileOpening {
-  ProgressDatabase::Health health;
+  ProgressDatabase::Health health = ProgressDatabase::Health::Refused;
   std::optional<ProgressDatabase> database;  // only when usable
   std::string refusal;                       // why, when refused; never holds the path
   std::size_t unreadable = 0;                // rows that hold no value of ours and were left out

@@ -22,7 +22,7 @@ struct FinalizeStatement {
 using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-// Null when the file cannot be opened with these flags; `result` tells why.
+// Null when the file cannot be opened with these flags, or its name is a link; `result` tells why.
 [[nodiscard]] Database open(const std::filesystem::path& file, int flags, int& result);
 [[nodiscard]] Database open(const std::filesystem::path& file, int flags);
 

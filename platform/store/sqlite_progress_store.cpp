@@ -213,8 +213,42 @@ void logUnreadable(std::size_t unreadable) {
   if (unreadable > 0) logQuietly("progress store: {} saved entries could not be read", unreadable);
 }
 
-std::optional<ProgressDatabase> openNewFile(const fs::path& file, engine::StoreMap& values) {
-  StoreFileOpening opening = ProgressDatabase::open(file, values);
+// Finds the store's file, or makes it, and opens it for writing; or reads what it can when the
+// run must play from memory. Every way in takes the lock on the database file itself first.
+class StoreOpening {
+public:
+  StoreOpening(const fs::path& file, engine::StoreMap& values, StoreLock& gate, StoreLock& fileLock)
+      : file_(file), values_(values), gate_(gate), fileLock_(fileLock) {}
+
+  std::optional<ProgressDatabase> open();
+
+private:
+  std::optional<ProgressDatabase> readOnly(std::string_view why);
+  std::optional<ProgressDatabase> openExistingFile();
+  std::optional<ProgressDatabase> openNewFile();
+  std::optional<ProgressDatabase> recoverDamagedFile();
+  std::optional<ProgressDatabase> takeUpFinishedReplacement();
+  std::optional<ProgressDatabase> setLeftoverJournalsAside();
+  std::optional<ProgressDatabase> startFreshFile();
+
+  const fs::path& file_;
+  engine::StoreMap& values_;
+  StoreLock& gate_;
+  StoreLock& fileLock_;
+};
+
+// The progress is read, never written: another copy of the game owns the file, or it cannot be
+// written here. The child still sees it.
+std::optional<ProgressDatabase> StoreOpening::readOnly(std::string_view why) {
+  ProgressDatabase::peek(file_, values_);
+  logQuietly("progress store: {}; the progress is read from it but nothing will be saved in this run", why);
+  return std::nullopt;
+}
+
+std::optional<ProgressDatabase> StoreOpening::openNewFile() {
+  fileLock_ = StoreLock::onFile(file_);
+  StoreFileOpening opening;
+  if (fileLock_.state() == StoreLock::State::Held) opening = ProgressDatabase::open(file_, values_);
   if (opening.health != ProgressDatabase::Health::Usable) logInMemory("its new file cannot be used");
   return std::move(opening.database);
 }
@@ -222,8 +256,8 @@ std::optional<ProgressDatabase> openNewFile(const fs::path& file, engine::StoreM
 // The new file, holding whatever could be read, exists before the damaged one moves: whichever
 // step fails, the damaged file is either still in its place or set aside with its replacement
 // ready beside it, and this run plays from what was read.
-std::optional<ProgressDatabase> recoverDamagedFile(const fs::path& file, engine::StoreMap& values) {
-  const Salvage salvaged = ProgressDatabase::salvage(file, values);
+std::optional<ProgressDatabase> StoreOpening::recoverDamagedFile() {
+  const Salvage salvaged = ProgressDatabase::salvage(file_, values_);
   const std::size_t recovered = salvaged.recovered;
   if (!salvaged.complete) {
     // Setting it aside now would leave behind rows that a later start can still read from it.
@@ -231,10 +265,10 @@ std::optional<ProgressDatabase> recoverDamagedFile(const fs::path& file, engine:
                 recovered);
     return std::nullopt;
   }
-  switch (ProgressDatabase::replace(file, values)) {
+  switch (ProgressDatabase::replace(file_, values_)) {
     case Replacement::Done:
       logQuietly("progress store: its file was damaged and has been set aside; {} entries recovered", recovered);
-      return openNewFile(file, values);
+      return openNewFile();
     case Replacement::Failed:
       logInMemory("its file is damaged and cannot be replaced, so it stays as it is ({} entries recovered)",
                   recovered);
@@ -248,89 +282,105 @@ std::optional<ProgressDatabase> recoverDamagedFile(const fs::path& file, engine:
   return std::nullopt;
 }
 
-std::optional<ProgressDatabase> openExistingFile(const fs::path& file, engine::StoreMap& values) {
-  StoreFileOpening opening = ProgressDatabase::open(file, values);
+std::optional<ProgressDatabase> StoreOpening::openExistingFile() {
+  fileLock_ = StoreLock::onFile(file_);
+  switch (fileLock_.state()) {
+    case StoreLock::State::HeldElsewhere:
+      // The other copy owns the file: it is read, never written, checked or set aside.
+      return readOnly("another copy of the game is using its file");
+    case StoreLock::State::Unavailable:
+      return readOnly("its file cannot be locked here, so a second copy of the game could not be kept out");
+    case StoreLock::State::None:
+    case StoreLock::State::Held:
+      break;
+  }
+  if (!writableHere(file_)) return readOnly("its file cannot be written here");
+  if (!setAsideStrangeSidecars(file_)) {
+    logInMemory("a link has the name of one of its files and cannot be moved aside");
+    return std::nullopt;
+  }
+  StoreFileOpening opening = ProgressDatabase::open(file_, values_);
   logUnreadable(opening.unreadable);
   switch (opening.health) {
     case ProgressDatabase::Health::Usable:
-      makePrivate(file);
+      makePrivate(file_);
       return std::move(opening.database);
     case ProgressDatabase::Health::Refused:
       logInMemory("{}", opening.refusal);
       return std::nullopt;
     case ProgressDatabase::Health::Damaged:
-      return recoverDamagedFile(file, values);
+      return recoverDamagedFile();
   }
   return std::nullopt;
 }
 
 // A start cut short between setting a damaged file aside and renaming its replacement leaves the
 // replacement, holding what was salvaged, under its scratch name: it takes the file's place now.
-std::optional<ProgressDatabase> takeUpFinishedReplacement(const fs::path& file, engine::StoreMap& values) {
-  const fs::path replacement = ProgressDatabase::replacementName(file);
-  if (installReplacement(replacement, file) == Replacement::Done) return openNewFile(file, values);
-  ProgressDatabase::peek(replacement, values);
+std::optional<ProgressDatabase> StoreOpening::takeUpFinishedReplacement() {
+  const fs::path replacement = ProgressDatabase::replacementName(file_);
+  if (installReplacement(replacement, file_) == Replacement::Done) return openNewFile();
+  ProgressDatabase::peek(replacement, values_);
   logInMemory("the new file an interrupted start left cannot take its place");
   return std::nullopt;
 }
 
 // Journals without their database would be played into the new database.
-std::optional<ProgressDatabase> setLeftoverJournalsAside(const fs::path& file, engine::StoreMap& values) {
-  if (ProgressDatabase::replace(file, {}) != Replacement::Done) {
+std::optional<ProgressDatabase> StoreOpening::setLeftoverJournalsAside() {
+  if (ProgressDatabase::replace(file_, {}) != Replacement::Done) {
     logInMemory("journal files without their database cannot be set aside");
     return std::nullopt;
   }
   logQuietly("progress store: journal files without their database have been set aside");
-  return openNewFile(file, values);
+  return openNewFile();
 }
 
-std::optional<ProgressDatabase> startFreshFile(const fs::path& file, engine::StoreMap& values) {
-  if (ProgressDatabase::replace(file, {}) != Replacement::Done) {
+std::optional<ProgressDatabase> StoreOpening::startFreshFile() {
+  if (ProgressDatabase::replace(file_, {}) != Replacement::Done) {
     logInMemory("its file cannot be created");
     return std::nullopt;
   }
-  return openNewFile(file, values);
+  return openNewFile();
 }
 
-// Takes the store's lock, then opens its file, replaces a damaged one or starts a new one; loads
-// every row it can into `values`. Nothing when the run has to play from memory.
-std::optional<ProgressDatabase> openStoreFile(const fs::path& file, engine::StoreMap& values, StoreLock& lock) {
-  if (file.empty()) {
+// Checks the path, takes the start's gate, then opens the file, replaces a damaged one or starts
+// a new one; loads every row it can into the values. Nothing when the run has to play from memory.
+// A path that is refused is left exactly as it is, with nothing made beside it.
+std::optional<ProgressDatabase> StoreOpening::open() {
+  if (file_.empty()) {
     logInMemory("no place was given for its file");
     return std::nullopt;
   }
-  if (!createPrivateDirectories(file.parent_path())) {
+  switch (whatIsAt(file_)) {
+    case NameHolds::Link:
+      logInMemory("its path is a link, and the store never follows links");
+      return std::nullopt;
+    case NameHolds::Other:
+      logInMemory("its path holds a folder or something else that is not a file");
+      return std::nullopt;
+    case NameHolds::Nothing:
+    case NameHolds::File:
+      break;
+  }
+  if (!createPrivateDirectories(file_.parent_path())) {
     logInMemory("its folder cannot be created");
     return std::nullopt;
   }
-  lock = StoreLock::take(file);
-  switch (lock.state()) {
-    case StoreLock::State::HeldElsewhere:
-      // The other copy owns the file: it is read, never written, checked or set aside.
-      ProgressDatabase::peek(file, values);
-      logInMemory("another copy of the game is using its file");
-      return std::nullopt;
-    case StoreLock::State::Unavailable:
-      // SQLite's own locking still keeps every commit whole; only a second copy is not kept out.
-      logQuietly("progress store: its lock cannot be taken; a second copy of the game would not be kept out");
-      break;
-    case StoreLock::State::None:
-    case StoreLock::State::Held:
-      break;
+  // A folder that cannot hold the gate (a read-only one) has the file's own lock decide.
+  gate_ = StoreLock::gate(file_);
+  if (gate_.state() == StoreLock::State::HeldElsewhere) return readOnly("another copy of the game is using its file");
+  if (nameTaken(file_)) return openExistingFile();
+  if (ProgressDatabase::isFinishedReplacement(ProgressDatabase::replacementName(file_))) {
+    return takeUpFinishedReplacement();
   }
-  if (nameTaken(file)) return openExistingFile(file, values);
-  if (ProgressDatabase::isFinishedReplacement(ProgressDatabase::replacementName(file))) {
-    return takeUpFinishedReplacement(file, values);
-  }
-  if (hasSidecars(file)) return setLeftoverJournalsAside(file, values);
-  return startFreshFile(file, values);
+  if (hasSidecars(file_)) return setLeftoverJournalsAside();
+  return startFreshFile();
 }
 
 }  // namespace
 
 SqliteProgressStore::SqliteProgressStore(const fs::path& file) {
   try {
-    std::optional<ProgressDatabase> database = openStoreFile(file, values_, lock_);
+    std::optional<ProgressDatabase> database = StoreOpening(file, values_, gate_, fileLock_).open();
     if (database) {
       writer_ = std::make_unique<Writer>(std::move(*database));
       values_.noteChanges();  // what was read is on disk already; from here on, changes go to the writer

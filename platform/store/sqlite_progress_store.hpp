@@ -17,9 +17,10 @@ namespace platform {
 // It never fails to start. A damaged file is replaced by a new one holding whatever could be read
 // from it, and is kept beside it under another name, never deleted. A file that this run cannot
 // use safely (another copy of the game holds the store, another program or a newer game made it,
-// it cannot be opened, read or locked just now) is left exactly as it is. In those cases, and
-// whenever no file can be written at all, the store plays the run from memory with whatever it
-// could read. The file's path never appears in the log, as it holds the user's name.
+// it cannot be opened, read or locked just now, a link has its name) is left exactly as it is. A
+// file that cannot be written here (a read-only disk, folder or file) is read all the same. In
+// those cases, and whenever no file can be written at all, the store plays the run from memory
+// with whatever it could read. The file's path never appears in the log, as it holds the user's name.
 class SqliteProgressStore final : public engine::ProgressStore {
 public:
   explicit SqliteProgressStore(const std::filesystem::path& file);
@@ -59,7 +60,8 @@ private:
 
   engine::StoreMap values_;  // notes what the frame changed while a writer saves them
   std::uint64_t endedFrames_ = 0;
-  StoreLock lock_;                  // held for the store's whole life, outliving the writer
+  StoreLock gate_;                  // held for the store's whole life, outliving the writer
+  StoreLock fileLock_;              // the same: the lock on the database file itself
   std::unique_ptr<Writer> writer_;  // null when the progress stays in memory
 };
 

@@ -1,10 +1,10 @@
 #include "platform/store/store_files.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/log.hpp"
 #include "platform/common/file_descriptor.hpp"
 
 namespace platform {
@@ -80,12 +81,46 @@ Replacement undo(std::span<const Move> moved, const fs::path& dir) noexcept {
   return restored ? Replacement::Failed : Replacement::Stranded;
 }
 
+// Copies the bytes of [from, to) from one descriptor to the other.
+bool copyRange(int in, int out, off_t from, off_t to) {
+  constexpr std::size_t kChunk = 65536;
+  std::vector<char> buffer(kChunk);
+  while (from < to) {
+    const auto want = static_cast<std::size_t>(std::min<off_t>(to - from, static_cast<off_t>(kChunk)));
+    const ssize_t got = ::pread(in, buffer.data(), want, from);
+    if (got <= 0) return got == 0;  // the file ended early: what is left stays a hole
+    if (::pwrite(out, buffer.data(), static_cast<std::size_t>(got), from) != got) return false;
+    from += got;
+  }
+  return true;
+}
+
+// The data of a sparse file lies between its holes: only that is read, and the copy keeps the
+// holes, so that a huge file of nothing costs neither time nor space. A file system that cannot
+// tell where its holes are has the whole file copied.
+bool copyData(int in, int out, off_t size) {
+  off_t at = 0;
+  while (at < size) {
+    const off_t data = ::lseek(in, at, SEEK_DATA);
+    if (data < 0) return errno == ENXIO || (errno == EINVAL && copyRange(in, out, at, size));
+    const off_t hole = ::lseek(in, data, SEEK_HOLE);
+    const off_t end = hole < 0 ? size : std::min(hole, size);
+    if (!copyRange(in, out, data, end)) return false;
+    at = end;
+  }
+  return true;
+}
+
 bool copyIfPresent(const fs::path& from, const fs::path& to) {
-  if (!nameTaken(from)) return true;
-  std::error_code error;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-  if (!error) fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, error);
-  return !error;
+  const NameHolds holds = whatIsAt(from);
+  if (holds == NameHolds::Nothing) return true;
+  if (holds != NameHolds::File) return false;
+  const FileDescriptor in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  struct stat info {};
+  if (!in.valid() || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (static_cast<std::uintmax_t>(info.st_size) > kLargestStoreFile) return false;
+  const FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+  return out.valid() && ::ftruncate(out.get(), info.st_size) == 0 && copyData(in.get(), out.get(), info.st_size);
 }
 
 }  // namespace
@@ -99,6 +134,49 @@ fs::path appendToName(const fs::path& file, std::string_view suffix) {
 bool nameTaken(const fs::path& path) noexcept {
   std::error_code error;
   return fs::exists(fs::symlink_status(path, error));
+}
+
+bool writableHere(const fs::path& file) {
+  const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 &&
+         ::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+NameHolds whatIsAt(const fs::path& path) noexcept {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? NameHolds::Nothing : NameHolds::Other;
+  if (S_ISLNK(info.st_mode)) return NameHolds::Link;
+  return S_ISREG(info.st_mode) ? NameHolds::File : NameHolds::Other;
+}
+
+bool sidecarsArePlain(const fs::path& file) {
+  return std::all_of(kSidecarSuffixes.begin(), kSidecarSuffixes.end(), [&](std::string_view suffix) {
+    const NameHolds holds = whatIsAt(appendToName(file, suffix));
+    return holds == NameHolds::Nothing || holds == NameHolds::File;
+  });
+}
+
+bool setAside(const fs::path& name) {
+  if (!nameTaken(name)) return true;
+  const std::optional<fs::path> target = freeBrokenName(name);
+  if (!target || !renameNoReplace(name, *target)) return false;
+  syncDirectory(name.parent_path());
+  return true;
+}
+
+bool setAsideStrangeSidecars(const fs::path& file) {
+  bool plain = true;
+  bool moved = false;
+  for (const std::string_view suffix : kSidecarSuffixes) {
+    const fs::path sidecar = appendToName(file, suffix);
+    const NameHolds holds = whatIsAt(sidecar);
+    if (holds == NameHolds::Nothing || holds == NameHolds::File) continue;
+    const bool freed = setAside(sidecar);
+    moved = moved || freed;
+    plain = plain && freed;
+  }
+  if (moved) engine::debugLog("progress store: a link or something other than a file had the name of one of its files; it has been set aside, never followed");
+  return plain;
 }
 
 bool hasSidecars(const fs::path& file) {
@@ -182,34 +260,26 @@ void removeScratch(const fs::path& file) {
   }
 }
 
-StoreLock StoreLock::take(const fs::path& file) {
-  const fs::path name = appendToName(file, ".lock");
-  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return StoreLock(-1, State::Unavailable);
-  int result = 0;
-  do {
-    result = ::flock(fd, LOCK_EX | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  if (result == 0) return StoreLock(fd, State::Held);
-  const State state = errno == EWOULDBLOCK ? State::HeldElsewhere : State::Unavailable;
-  ::close(fd);
-  return StoreLock(-1, state);
-}
-
-StoreLock::~StoreLock() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-StoreLock::StoreLock(StoreLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), state_(std::exchange(other.state_, State::None)) {}
-
-StoreLock& StoreLock::operator=(StoreLock&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-    state_ = std::exchange(other.state_, State::None);
+StoreLock StoreLock::hold(FileDescriptor fd) {
+  if (!fd.valid()) return StoreLock({}, State::Unavailable);
+  switch (holdExclusively(fd.get())) {
+    case ExclusiveHold::Held: return StoreLock(std::move(fd), State::Held);
+    case ExclusiveHold::HeldElsewhere: return StoreLock({}, State::HeldElsewhere);
+    case ExclusiveHold::Unavailable: break;
   }
-  return *this;
+  return StoreLock({}, State::Unavailable);
+}
+
+StoreLock StoreLock::gate(const fs::path& file) {
+  const fs::path name = appendToName(file, ".lock");
+  return hold(FileDescriptor(::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)));
+}
+
+StoreLock StoreLock::onFile(const fs::path& file) {
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  struct stat info {};
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return StoreLock({}, State::Unavailable);
+  return hold(std::move(fd));
 }
 
 }  // namespace platform

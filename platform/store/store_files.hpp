@@ -1,9 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
+
+#include "platform/common/file_descriptor.hpp"
 
 // The files of the progress store on disk: its private folder, its private files, its lock, and
 // the files kept beside a database, which must always move together with it.
@@ -19,9 +23,34 @@ inline constexpr std::array<std::string_view, 4> kSidecarSuffixes{"-wal", "-shm"
 // "progress.sqlite3" + "-wal": the names of sidecars, scratch copies and set-aside files.
 [[nodiscard]] std::filesystem::path appendToName(const std::filesystem::path& file, std::string_view suffix);
 
+// No store file, nor any of its sidecars, is ever larger than this: the game's progress is a few
+// hundred short values. Anything larger came from somewhere else and is neither read nor copied.
+inline constexpr std::uintmax_t kLargestStoreFile = std::uintmax_t{64} << 20;
+
 // True when anything (a file, a folder, a dangling link) has this name.
 [[nodiscard]] bool nameTaken(const std::filesystem::path& path) noexcept;
 [[nodiscard]] bool hasSidecars(const std::filesystem::path& file);
+
+// True when this process may write the file and make files beside it: not so on a read-only disk,
+// in a read-only folder or for a read-only file.
+[[nodiscard]] bool writableHere(const std::filesystem::path& file);
+
+// What a name holds, never looking through a link.
+enum class NameHolds { Nothing, File, Link, Other };
+[[nodiscard]] NameHolds whatIsAt(const std::filesystem::path& path) noexcept;
+
+// True when every sidecar of the file is a plain file or missing: no link, folder or device that
+// SQLite would open through.
+[[nodiscard]] bool sidecarsArePlain(const std::filesystem::path& file);
+
+// Moves whatever has this name (a link, never followed; a folder; a file) to
+// "<name>.broken-<local time>" beside it, as a damaged file is set aside. True once the name is free.
+bool setAside(const std::filesystem::path& name);
+
+// Sets aside every sidecar of the file that is not a plain file (a link, a folder, a pipe), so that
+// nothing is ever read or written through it; one line for all of them. True when every sidecar
+// name is a plain file or free afterwards.
+bool setAsideStrangeSidecars(const std::filesystem::path& file);
 
 // Creates the folder and its missing parents, each new one readable by the user alone (0700).
 // Folders that already exist are left as they are. True when the folder exists afterwards.
@@ -54,39 +83,42 @@ enum class Replacement {
 [[nodiscard]] Replacement installReplacement(const std::filesystem::path& replacement,
                                              const std::filesystem::path& file);
 
-// Copies the file and its journals (not the shared-memory index, which SQLite rebuilds) to `copy`.
+// Copies the file and its journals (not the shared-memory index, which SQLite rebuilds) to `copy`,
+// reading only the parts of a sparse file that hold data. False when one of them is a link, no
+// plain file, larger than kLargestStoreFile, or cannot be copied.
 bool copyWithJournals(const std::filesystem::path& file, const std::filesystem::path& copy);
 
 // Removes a scratch file of the store's own and its sidecars; never used on the child's progress.
 // Folders are left alone: the store never makes one under a scratch name.
 void removeScratch(const std::filesystem::path& file);
 
-// An exclusive hold on "<store file>.lock" for as long as it lives, so that two copies of the game
-// never write, or set aside, the same store. The lock is taken without waiting, and the kernel
+// An exclusive hold on one of the store's files for as long as it lives, taken without waiting on
+// the open file itself, so that it holds whatever happens to the names around it; the kernel
 // lets go of it when the game ends in any way, a crash included.
 class StoreLock {
 public:
   enum class State {
     None,           // not asked for yet
-    Held,           // this copy of the game owns the store
+    Held,           // this copy of the game owns the file
     HeldElsewhere,  // another copy of the game owns it
-    Unavailable,    // no lock can be had here (no lock file can be made, or the file system has no locks)
+    Unavailable,    // no lock can be had here (no such file, a link, or a file system without locks)
   };
 
   StoreLock() noexcept = default;
-  [[nodiscard]] static StoreLock take(const std::filesystem::path& file);
-  ~StoreLock();
-  StoreLock(StoreLock&& other) noexcept;
-  StoreLock& operator=(StoreLock&& other) noexcept;
-  StoreLock(const StoreLock&) = delete;
-  StoreLock& operator=(const StoreLock&) = delete;
+  // "<store file>.lock", made when missing: the gate every start passes first, so that two starts
+  // never build, replace or set aside the same store at once.
+  [[nodiscard]] static StoreLock gate(const std::filesystem::path& file);
+  // The store file as its name holds it now, never through a link: the lock that keeps a second
+  // copy of the game from writing it, under this name or any other.
+  [[nodiscard]] static StoreLock onFile(const std::filesystem::path& file);
 
   [[nodiscard]] State state() const noexcept { return state_; }
 
 private:
-  StoreLock(int fd, State state) noexcept : fd_(fd), state_(state) {}
+  StoreLock(FileDescriptor fd, State state) noexcept : fd_(std::move(fd)), state_(state) {}
+  [[nodiscard]] static StoreLock hold(FileDescriptor fd);
 
-  int fd_ = -1;
+  FileDescriptor fd_;
   State state_ = State::None;
 };
 

@@ -13,4 +13,10 @@ mergeInto(LibraryManager.library, {
   tweeko_page_say_goodbye: function() {
     tweekoPage.sayGoodbye();
   },
+  tweeko_page_open_link: function(url) {
+    tweekoPage.openLink(UTF8ToString(url));
+  },
+  tweeko_page_keep_awake: function(awake) {
+    tweekoPage.keepAwake(awake !== 0);
+  },
 });

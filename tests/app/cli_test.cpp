@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -95,6 +96,14 @@ TEST_F(Program, AScriptsOutcomeIsItsExitStatus) {
   EXPECT_EQ(target.status, 2);
   EXPECT_NE(target.output.find("script line 1: tap Moon: no active object is Moon"), std::string::npos);
   EXPECT_EQ(tweeko("--headless --script " + (folder.path() / "missing.tweeko").string()).status, 2);
+  for (const std::string& file : {std::string("/dev/zero"), folder.path().string()}) {
+    const Outcome refused = tweeko("--headless --script " + file);
+    EXPECT_EQ(refused.status, 2) << file;
+    EXPECT_NE(refused.output.find("cannot be run"), std::string::npos) << refused.output;
+  }
+  const Outcome huge = tweeko("--headless --script " + script("frames 1\n" + std::string(100'000, 'q') + "\n"));
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_LT(huge.output.size(), 1000u) << "the line is quoted short, once";
 }
 
 // The figures the benchmarks read off the program: when the first frame was presented, and what
@@ -122,13 +131,17 @@ TEST_F(Program, ReportsTheFirstPresentedFrameAndTheBytesItDecoded) {
   EXPECT_EQ(video.output.find(", 0 of video"), std::string::npos) << "a video picture was drawn: " << video.output;
 }
 
-TEST_F(Program, AMissingPictureFolderIsAClearLineNotACrash) {
-  const Outcome run = tweeko("--headless --assets " + folder.path().string() + " --script " + script("frames 1\nshot empty\n") +
-                             " --shots " + folder.path().string());
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("picture \"test/demo/star\" has no file among the assets; drawing a placeholder"),
-            std::string::npos)
-      << run.output;
+// Before any window: one line that says where the game looked and how to fix it.
+TEST_F(Program, AMissingOrIncompleteAssetsFolderIsRefusedInOneLine) {
+  std::filesystem::create_directories(folder.path() / "art");
+  std::ofstream(folder.path() / "art" / "one.svg") << "<svg/>";
+  for (const std::string& place : {folder.path().string(), (folder.path() / "nowhere").string()}) {
+    const Outcome run = tweeko("--assets " + place + " --script " + script("frames 1\n"));
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_NE(run.output.find("\"" + place + "\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--assets DIR"), std::string::npos) << run.output;
+  }
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 // recorded window session replayed headless to the same store.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/demo_scene.hpp"
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
 #include "app/targets.hpp"
+#include "engine/link_filter.hpp"
 #include "engine/animator.hpp"
 #include "engine/camera.hpp"
 #include "engine/collider.hpp"
@@ -78,6 +80,7 @@ void buildTestScene(engine::World& world) {
   quit.onClick.addListener([&world] { world.device().closeGame(); });
   engine::Button& link = button(world, canvas, "Link", {800.0f, 200.0f, 0.0f});
   link.onClick.addListener([&world] { world.device().openLink("https://example.com/parents"); });
+  engine::setLinkHosts({"example.com"});
 }
 
 // Two puzzle pieces away from their places, one lying over the other's place, and a drag part.
@@ -230,6 +233,22 @@ TEST_F(ScriptRun, ShotsAndDumpsShowTheScene) {
       << r.out;
   EXPECT_NE(r.out.find("  Twin pos=(2.00, 3.00, 0.00)"), std::string::npos) << "children are indented";
   EXPECT_EQ(r.out.find("Hidden"), std::string::npos) << "inactive objects are left out";
+}
+
+// A link planted at a shot's name is replaced by the picture, never written through; the folder
+// keeps no half-written file.
+TEST_F(ScriptRun, AShotReplacesALinkAtItsNameAndLeavesItsTargetAlone) {
+  const std::filesystem::path outside = shots_.path() / "notes.txt";
+  { std::ofstream(outside) << "a parent's notes"; }
+  std::filesystem::create_symlink(outside, shots_.path() / "first.png");
+  const ScriptResult r = run("frames 1\nshot first\n");
+  EXPECT_EQ(r.status, app::kScriptPassed) << r.err;
+  std::ifstream notes(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "a parent's notes");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(shots_.path() / "first.png")));
+  std::size_t names = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(shots_.path())) ++names;
+  EXPECT_EQ(names, 2u) << "the picture and the notes, no scratch file";
 }
 
 TEST_F(ScriptRun, TheBackKeyReachesTheInput) {

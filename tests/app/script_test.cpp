@@ -1,8 +1,12 @@
 // The script language as written: commands, targets, comments, quotes, and the errors with their
 // line numbers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "app/script.hpp"
+#include "tests/app/frontend_support.hpp"
 
 namespace {
 
@@ -80,5 +84,53 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{"shot a/b\n", 1, "plain name"}, BadScript{"release now\n", 1, "nothing more"},
                     BadScript{"tap \"Open\n", 1, "quote"}, BadScript{"queue touch x began @1,2\n", 1, "finger"},
                     BadScript{"queue pointer-down Home\n", 1, "point"}));
+
+// A line too long to be a command is refused, and no message quotes more than the start of a
+// line or of a word, however long it is.
+TEST(ScriptErrors, HugeLinesAndWordsAreRefusedAndQuotedShort) {
+  const std::string huge(10'000'000, 'x');
+  const std::string longWord(5'000, 'y');
+  const std::string cases[] = {huge, "tap " + std::string(4'000, 'z') + "//", longWord.substr(0, 4'000)};
+  for (const std::string& line : cases) {
+    const app::ParsedScript script = app::parseScript("wait 1\n" + line + "\n");
+    ASSERT_TRUE(script.error);
+    EXPECT_EQ(script.error->line, 2);
+    EXPECT_LE(script.error->text.size(), app::kQuotedCharacters + 3);
+    EXPECT_LE(script.error->message.size(), app::kQuotedCharacters + 80) << script.error->message;
+  }
+  EXPECT_NE(app::parseScript(huge).error->message.find("longer than 4096"), std::string::npos);
+  EXPECT_EQ(app::excerpt(std::string(79, 'a') + "\xc3\xa9tait"), std::string(79, 'a') + "...")
+      << "a character is never cut in two";
+}
+
+// Only a regular text file of a sane size is read as a script; anything else says why at once.
+TEST(ScriptFiles, OnlyARegularTextFileOfASaneSizeIsRead) {
+  const frontend_test::TemporaryFolder folder{"scripts"};
+  const auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(folder.path() / name, std::ios::binary) << bytes;
+    return folder.path() / name;
+  };
+  const std::filesystem::path pipe = folder.path() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    std::filesystem::path file;
+    const char* says;
+  } refused[] = {
+      {"/dev/zero", "not a regular file"},
+      {folder.path(), "folder"},
+      {pipe, "not a regular file"},
+      {folder.path() / "missing.tweeko", "No such file"},
+      {write("big.tweeko", std::string(app::kLargestScriptBytes + 1, '#')), "larger than"},
+      {write("binary.tweeko", std::string("wait 1\n\0\0\0", 10)), "not text"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.file.string());
+    const app::ScriptFile read = app::readScriptFile(c.file);
+    EXPECT_FALSE(read.text);
+    EXPECT_NE(read.problem.find(c.says), std::string::npos) << read.problem;
+  }
+  const app::ScriptFile script = app::readScriptFile(write("good.tweeko", "frames 1\n"));
+  EXPECT_EQ(script.text, "frames 1\n");
+}
 
 }  // namespace

@@ -12,8 +12,11 @@
 //   std::system_error a failed thread start gives. Only the types have to exist for the headers
 //   that name them; the web build never starts one.
 // - std::from_chars for double and float: libc++ 14 parses integers only.
+// - renameat2, SEEK_DATA and SEEK_HOLE, which its C library lacks (see below).
 //
 // Nothing here is used by the desktop build, which includes none of it.
+
+#include <pthread.h>
 
 #include <cerrno>
 #include <charconv>
@@ -65,7 +68,9 @@ public:
   }
   jthread(jthread&&) noexcept = default;
   jthread& operator=(jthread&&) noexcept = default;
+  using native_handle_type = pthread_t;
   [[nodiscard]] bool joinable() const noexcept { return false; }
+  [[nodiscard]] native_handle_type native_handle() noexcept { return {}; }
   void join() {}
   bool request_stop() noexcept { return source_.request_stop(); }
   [[nodiscard]] stop_token get_stop_token() const noexcept { return source_.get_token(); }
@@ -109,3 +114,8 @@ inline int renameat2(int, const char*, int, const char*, unsigned int) noexcept 
   errno = ENOSYS;
   return -1;
 }
+
+// Nor can it tell where a file's holes are: lseek refuses these (EINVAL), which the store takes, as
+// on any such file system, as a file to be copied whole.
+inline constexpr int SEEK_DATA = 3;
+inline constexpr int SEEK_HOLE = 4;

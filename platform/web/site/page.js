@@ -110,9 +110,16 @@
   });
 
   // --- the screen stays awake while the child plays ----------------------------------------------------
+  // The game asks for it (it does from its first scene on); the page holds it while it is in front.
   let wakeLock = null;
+  let awakeWanted = true;
+  function setAwake(wanted) {
+    awakeWanted = wanted;
+    if (wanted) keepAwake();
+    else if (wakeLock) wakeLock.release();
+  }
   async function keepAwake() {
-    if (!('wakeLock' in navigator) || document.visibilityState !== 'visible' || wakeLock) return;
+    if (!awakeWanted || !('wakeLock' in navigator) || document.visibilityState !== 'visible' || wakeLock) return;
     try {
       wakeLock = await navigator.wakeLock.request('screen');
       wakeLock.addEventListener('release', () => {
@@ -150,14 +157,11 @@
 
   // --- links ----------------------------------------------------------------------------------------
   // The game checks every link against its own list before it asks for it (only after the parents' sum);
-  // the page opens it in a tab of its own that cannot reach back into the game's, and never anything but
-  // an https address.
-  const openTab = window.open.bind(window);
-  window.open = (url) => {
-    if (!/^https:\/\//.test(String(url))) return null;
-    openTab(String(url), '_blank', 'noopener,noreferrer');
-    return null;
-  };
+  // the page opens it in a tab of its own that cannot reach back into the game's (sharing the game's
+  // process, the tab could take the game's page down with it), and never anything but an https address.
+  function openLink(url) {
+    if (/^https:\/\//.test(url)) window.open(url, '_blank', 'noopener,noreferrer');
+  }
 
   // --- start, goodbye ---------------------------------------------------------------------------------
   let started = false;
@@ -190,6 +194,8 @@
       return presses;
     },
     sayGoodbye,
+    openLink,
+    keepAwake: setAwake,
     get started() {
       return started;
     },

@@ -337,23 +337,29 @@ TEST(SqliteProgressStoreChangeLog, ARecordThatFailedNeverGoesOverANewerFold) {
 
 // Without a log it can use (here a folder has its name), the store still saves every frame,
 // straight into the rows.
-TEST(SqliteProgressStoreChangeLog, WithoutALogEveryFrameGoesIntoTheRows) {
+// Something that is no log at the log's name (here a folder) is set aside like a damaged file,
+// never written into, and a new log takes the name.
+TEST(SqliteProgressStoreChangeLog, AFolderAtTheLogsNameIsSetAsideAndSavingGoesOn) {
   const TempDir dir;
   const fs::path file = dir / "progress.sqlite3";
   { const SqliteProgressStore store(file); }
   fs::remove(ChangeLog::nameFor(file));
   fs::create_directory(ChangeLog::nameFor(file));
-  const LogCapture log;
-  SqliteProgressStore store(file);
-  EXPECT_TRUE(store.persistent());
-  EXPECT_EQ(log.lines(), std::vector<std::string>{
-                             "progress store: its change log cannot be used; each frame's changes go straight into its rows"});
-  for (int frame = 1; frame <= 3; ++frame) {
-    store.setInt("frame", frame);
+  std::uint64_t committed = 0;
+  {
+    const LogCapture log;
+    SqliteProgressStore store(file);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(log.lines().size(), 1u);
+    store.setInt("frame", 1);
     store.endFrame();
     store.flush();
-    EXPECT_EQ(inRows(file, "frame"), std::to_string(frame));
+    committed = store.committedFrames();
   }
+  EXPECT_EQ(committed, 1u);
+  EXPECT_TRUE(fs::is_regular_file(ChangeLog::nameFor(file)));
+  EXPECT_EQ(store_test::filesStartingWith(dir.path(), "progress.sqlite3-changes.broken-").size(), 1u);
+  EXPECT_EQ(inRows(file, "frame"), "1");
 }
 
 }  // namespace

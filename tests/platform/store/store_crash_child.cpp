@@ -11,6 +11,9 @@
 //   store_crash_child random PATH SEED START
 //                                      frames START+1, START+2 … of random_frames forever; prints
 //                                      "committed N" whenever the frames up to N are on disk
+//   store_crash_child stepped PATH    one frame of crash_frames::writeFrame for each "frame" line read,
+//                                      flushed; prints "frame F saved S persistent 0|1" (S: the
+//                                      highest frame on disk, as far as this copy knows); ends on "close"
 //   store_crash_child check PATH       opens the store as the game does and prints what it found
 //                                      ("log …", "quick_check …", "rows N", "frame N", "key INDEX FINGERPRINT",
 //                                      then "done"); waits to be killed, so that nothing it does on
@@ -156,6 +159,26 @@ int runRandomFrames(const char* path, std::uint64_t seed, std::int64_t start) {
   }
 }
 
+int runStepped(const char* path) {
+  platform::SqliteProgressStore store(path);
+  const std::optional<std::int32_t> start = crash_frames::frameHeld(store);
+  if (!start) {
+    say("inconsistent");
+    return 3;
+  }
+  std::int32_t frame = *start;
+  char line[64];
+  while (std::fgets(line, sizeof line, stdin) != nullptr && std::string_view(line) == "frame\n") {
+    crash_frames::writeFrame(store, ++frame);
+    store.endFrame();
+    store.flush();
+    const auto saved = *start + static_cast<std::int64_t>(store.committedFrames());
+    say("frame " + std::to_string(frame) + " saved " + std::to_string(saved) + " persistent " +
+        (store.persistent() ? "1" : "0"));
+  }
+  return 0;
+}
+
 int runCheck(const char* path) {
   std::mutex mutex;
   std::vector<std::string> lines;
@@ -196,6 +219,7 @@ int main(int argc, char** argv) {
   if (argc != 3) return 2;
   const std::string_view mode = argv[1];
   if (mode == "check") return runCheck(argv[2]);
+  if (mode == "stepped") return runStepped(argv[2]);
   if (mode == "frames") return runFrames(argv[2]);
   if (mode == "unfinished") return runUnfinished(argv[2]);
   if (mode == "disk-full") return runDiskFull(argv[2]);

@@ -88,7 +88,7 @@ TEST(SqliteProgressStorePrivacy, NoLineNamesWhereTheStoreLives) {
          ASSERT_TRUE(store_test::runSql(file, "PRAGMA user_version = 99"));
        },
        {}},
-      {"no lock can be had", [](const fs::path& file) { fs::create_directory(file.string() + ".lock"); }, {}},
+      {"a link at its path", [](const fs::path& file) { fs::create_symlink(file.parent_path() / "elsewhere", file); }, {}},
       {"no folder can be made", [](const fs::path& file) { store_test::writeFile(file.parent_path(), "a file"); }, {}},
       {"an unreadable entry",
        [](const fs::path& file) {

@@ -138,21 +138,24 @@ inline bool makeDatabase(const fs::path& file, const char* sql) {
   return db && platform::sqlite::execute(db.get(), sql) == SQLITE_OK;
 }
 
-// A child program started with its standard output on a pipe, read line by line; killed and
-// reaped when the test lets go of it. Started by spawning, never by a bare fork, so that the
+// A child program started with its standard input and output on pipes, written and read line by
+// line; killed and reaped when the test lets go of it. Started by spawning, never by a bare fork, so that the
 // sanitizers of the test program stay out of the child.
 class ChildProcess {
 public:
   explicit ChildProcess(std::vector<std::string> args) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
+    int input[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0 || ::pipe2(input, O_CLOEXEC) != 0) {
       ADD_FAILURE() << "pipe failed";
       return;
     }
     readEnd_ = fds[0];
+    writeEnd_ = input[1];
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -162,11 +165,13 @@ public:
     }
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
+    ::close(input[0]);
   }
 
   ~ChildProcess() {
     kill();
     if (readEnd_ >= 0) ::close(readEnd_);
+    if (writeEnd_ >= 0) ::close(writeEnd_);
   }
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -195,6 +200,12 @@ public:
     }
   }
 
+  // Sends a line to the child's standard input.
+  void send(std::string_view line) {
+    const std::string text = std::string(line) + "\n";
+    if (::write(writeEnd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) ADD_FAILURE() << "cannot write to the child";
+  }
+
   // Kills the child (if it still runs) and waits for it; its exit status as waitpid gives it.
   int kill() {
     if (pid_ > 0) {
@@ -216,6 +227,7 @@ public:
 private:
   pid_t pid_ = -1;
   int readEnd_ = -1;
+  int writeEnd_ = -1;
   int status_ = 0;
   std::string buffer_;
   bool ended_ = false;

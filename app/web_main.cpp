@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include "platform/web/browser_storage.hpp"
 #include "platform/web/web_progress_store.hpp"
 #include "scenes/build_list.hpp"
+#include "shell/link_list.hpp"
 
 namespace {
 
@@ -128,6 +130,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tweeko_status() {
 }
 
 int main(int argc, char** argv) {
+  shell::loadGameLinks(std::filesystem::path(kAssetsFolder) / "links.txt");
   game() = std::make_unique<WebGame>();
   WebGame& web = *game();
   web.store = openStore();

@@ -5,8 +5,8 @@ add_executable(tweeko_web ${PROJECT_SOURCE_DIR}/app/web_main.cpp)
 set_target_properties(tweeko_web PROPERTIES OUTPUT_NAME tweeko SUFFIX ".js")
 target_link_libraries(tweeko_web PRIVATE tweeko_app tweeko_warnings)
 
-# Only what the game loads goes into the page: its pictures, sounds and videos, and the font at the place
-# the desktop finds it; never the screenshots or the tests' files.
+# Only what the game loads goes into the page: its pictures, sounds and list of links, and the font at
+# the place the desktop finds it; never the screenshots or the tests' files.
 set(tweeko_web_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 set(tweeko_web_assets ${PROJECT_SOURCE_DIR}/assets)
 target_link_options(tweeko_web PRIVATE
@@ -19,6 +19,7 @@ target_link_options(tweeko_web PRIVATE
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/platform/web/page_library.js"
   "SHELL:--preload-file ${tweeko_web_assets}/art@/assets/art"
   "SHELL:--preload-file ${tweeko_web_assets}/sound@/assets/sound"
+  "SHELL:--preload-file ${tweeko_web_assets}/links.txt@/assets/links.txt"
   "SHELL:--preload-file ${tweeko_web_font}@${tweeko_web_font}")
-set_property(TARGET tweeko_web APPEND PROPERTY LINK_DEPENDS ${tweeko_web_font}
+set_property(TARGET tweeko_web APPEND PROPERTY LINK_DEPENDS ${tweeko_web_font} ${tweeko_web_assets}/links.txt
              ${PROJECT_SOURCE_DIR}/platform/web/page_library.js)

@@ -29,10 +29,13 @@ async function launchKillable(profile) {
   ], { stdio: ['ignore', 'ignore', 'pipe'] });
   const endpoint = await new Promise((resolve, reject) => {
     let text = '';
+    const late = setTimeout(() => reject(new Error('chromium did not start: ' + text)), 30000);
     process.stderr.on('data', (data) => {
       text += data;
       const found = text.match(/DevTools listening on (ws:\/\/\S+)/);
-      if (found) resolve(found[1]);
+      if (!found) return;
+      clearTimeout(late);
+      resolve(found[1]);
     });
     process.once('exit', () => reject(new Error('chromium stopped: ' + text)));
   });
@@ -46,6 +49,7 @@ async function launchKillable(profile) {
 }
 
 function kill(chromiumProcess) {
+  if (chromiumProcess.exitCode !== null || chromiumProcess.signalCode !== null) return Promise.resolve();
   return new Promise((resolve) => {
     chromiumProcess.once('exit', resolve);
     chromiumProcess.kill('SIGKILL');
@@ -71,42 +75,49 @@ test(`progress survives ${KILLS} kills of the browser at random moments`, async 
 
   // The first visit records the first launch; the test waits until IndexedDB has reported it kept.
   let browser = await launchKillable(profile);
-  await openAndStart(browser.page);
-  await waitGameTime(browser.page, 5.8);
-  await dragAt(browser.page, terms.get('TermsScrollBar'), [1550, 150]);
-  await tapAt(browser.page, terms.get('AcceptButton'));
-  await browser.page.waitForTimeout(300);
-  await tapAt(browser.page, gate.get('Answer2Button'));
-  await waitForScene(browser.page, 'IntroVideo');
-  await storeSettled(browser.page);
-
-  const friends = ['DLButton', 'TobuButton', 'MipaButton', 'KivButton'].filter((name) => picking.has(name));
-  for (let round = 0; round < KILLS; round += 1) {
-    // The child picks friends, taps about, and the browser is killed in the middle of it.
-    const page = browser.page;
-    const dies = Date.now() + random(300, 2500);
-    while (Date.now() < dies) {
-      const scene = (await status(page)).scene;
-      if (scene === 'IntroVideo') await tapAt(page, intro.get('SkipButton'));
-      else if (scene === 'menuselect') await tapAt(page, picking.get(friends[round % friends.length]));
-      else await tapAt(page, [random(100, 1820), random(100, 980)]);
-      await page.waitForTimeout(random(20, 200));
-    }
+  try {
+    await killRounds();
+  } finally {
     await kill(browser.process);
-
-    browser = await launchKillable(profile);
-    await openAndStart(browser.page);
-    // The store opens whole: never set aside as damaged, no entry unreadable, the first launch still kept.
-    await waitGameTime(browser.page, 5.8);
-    assert.notEqual((await status(browser.page)).scene, 'MainScene', `round ${round}: the first launch was lost`);
-    assert.deepEqual(browser.lines.filter((line) => /damaged|could not be read|cannot/.test(line)), [], `round ${round}`);
   }
 
-  // And the desktop game reads what the browser kept.
-  await storeSettled(browser.page);
-  const folder = scratchFolder();
-  await exportStore(browser.page, folder);
-  const desktop = runNative(join(folder, 'tweeko.sqlite'), 'wait 6\nexpect key FirstTime = YES\nexpect scene IntroVideo\n');
-  assert.ok(desktop.ok, desktop.output);
-  await kill(browser.process);
+  async function killRounds() {
+    await openAndStart(browser.page);
+    await waitGameTime(browser.page, 5.8);
+    await dragAt(browser.page, terms.get('TermsScrollBar'), [1550, 150]);
+    await tapAt(browser.page, terms.get('AcceptButton'));
+    await browser.page.waitForTimeout(300);
+    await tapAt(browser.page, gate.get('Answer2Button'));
+    await waitForScene(browser.page, 'IntroVideo');
+    await storeSettled(browser.page);
+
+    const friends = ['DLButton', 'TobuButton', 'MipaButton', 'KivButton'].filter((name) => picking.has(name));
+    for (let round = 0; round < KILLS; round += 1) {
+      // The child picks friends, taps about, and the browser is killed in the middle of it.
+      const page = browser.page;
+      const dies = Date.now() + random(300, 2500);
+      while (Date.now() < dies) {
+        const scene = (await status(page)).scene;
+        if (scene === 'IntroVideo') await tapAt(page, intro.get('SkipButton'));
+        else if (scene === 'menuselect') await tapAt(page, picking.get(friends[round % friends.length]));
+        else await tapAt(page, [random(100, 1820), random(100, 980)]);
+        await page.waitForTimeout(random(20, 200));
+      }
+      await kill(browser.process);
+
+      browser = await launchKillable(profile);
+      await openAndStart(browser.page);
+      // The store opens whole: never set aside as damaged, no entry unreadable, the first launch still kept.
+      await waitGameTime(browser.page, 5.8);
+      assert.notEqual((await status(browser.page)).scene, 'MainScene', `round ${round}: the first launch was lost`);
+      assert.deepEqual(browser.lines.filter((line) => /damaged|could not be read|cannot/.test(line)), [], `round ${round}`);
+    }
+
+    // And the desktop game reads what the browser kept.
+    await storeSettled(browser.page);
+    const folder = scratchFolder();
+    await exportStore(browser.page, folder);
+    const desktop = runNative(join(folder, 'tweeko.sqlite'), 'wait 6\nexpect key FirstTime = YES\nexpect scene IntroVideo\n');
+    assert.ok(desktop.ok, desktop.output);
+  }
 });

@@ -27,7 +27,7 @@
 //   store_crash_child first-launch PATH
 //                                      plays what a first launch writes, one frame per step, closes,
 //                                      opens the store again and prints "key KEY VALUE" for each key
-//                                      it finds, then "done"
+//                                      it finds, "changes SIZE|none" for its log of changes, then "done"
 //   store_crash_child check PATH       opens the store as the game does and prints what it found
 //                                      ("log …", "quick_check …", "rows N", "frame N", "key INDEX FINGERPRINT",
 //                                      then "done"); waits to be killed, so that nothing it does on
@@ -41,6 +41,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <grp.h>
 #include <cstdio>
 #include <mutex>
@@ -251,6 +252,9 @@ int runFirstLaunch(const char* path) {
       if (again.hasKey(key)) say("key " + key + " " + (value == "0" ? std::to_string(again.getInt(key, 1)) : again.getString(key)));
     }
   }
+  std::error_code error;
+  const std::uintmax_t log = std::filesystem::file_size(std::string(path) + "-changes", error);
+  say(error ? "changes none" : "changes " + std::to_string(log));
   say("done");
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -132,6 +133,40 @@ void commitOf(benchmark::State& state, std::size_t keys) {
   countItems(state, 1.0);
 }
 
+// What the commits of one round of the log cost the disk, each counted on its own: the plain ones
+// (a record of the log) and the folds among them, by the writes, bytes and syncs every thread
+// made (the writer's, in practice) between the frame's end and its landing.
+std::string commitCost(std::size_t keys) {
+  ScratchStore scratch;
+  engine::MemoryProgressStore seeded;
+  seedPlayedStore(seeded);
+  seedPlayedStore(scratch.store());
+  scratch.store().endFrame();
+  scratch.store().flush();
+  const std::vector<StoreWrite> writes = writesOfStoredKeys(seeded.values(), keys);
+  std::vector<DiskCalls> commits;
+  std::uint32_t round = 0;
+  for (int frame = 0; frame < kFramesToGoRoundTheLog; ++frame) {
+    writeThroughStore(scratch.store(), writes, ++round);
+    const DiskScope disk;
+    scratch.store().endFrame();
+    scratch.store().flush();
+    commits.push_back(disk.since());
+  }
+  // A plain commit syncs once; the rest fold.
+  const auto isFold = [](const DiskCalls& calls) { return calls.syncs > 1; };
+  const auto plain = std::find_if_not(commits.begin(), commits.end(), isFold);
+  const auto fold = std::find_if(commits.begin(), commits.end(), isFold);
+  const auto folds = std::count_if(commits.begin(), commits.end(), isFold);
+  std::string note = plain == commits.end() ? "no plain commit"
+                                            : fmt::format("a commit: {} write, {} B, {} sync", plain->writes,
+                                                          plain->bytes, plain->syncs);
+  if (fold != commits.end()) {
+    note += fmt::format("; {} in {} fold: {} writes, {} syncs", folds, commits.size(), fold->writes, fold->syncs);
+  }
+  return note;
+}
+
 void commitOfOneKey(benchmark::State& state) { commitOf(state, 1); }
 void commitOfSixtyFourKeys(benchmark::State& state) { commitOf(state, 64); }
 
@@ -227,9 +262,10 @@ void addStoreFigures(Figures& figures) {
   timed.push_back(
       {4, "store write, SQLite store, frame thread", "write", sqliteStoreWrites, rawMapWrites, 2.0, Clock::Manual});
   counts.push_back({4, "store write, SQLite store: heap allocations on the frame thread", sqliteWriteAllocations, {}});
-  timed.push_back({4, "per-frame commit, 1 key changed", "commit", commitOfOneKey, bareFdatasync, 1.5, Clock::Real});
-  timed.push_back(
-      {4, "per-frame commit, 64 keys changed", "commit", commitOfSixtyFourKeys, bareFdatasync, 1.5, Clock::Real});
+  timed.push_back({4, "per-frame commit, 1 key changed", "commit", commitOfOneKey, bareFdatasync, 1.5, Clock::Real,
+                   [] { return commitCost(1); }});
+  timed.push_back({4, "per-frame commit, 64 keys changed", "commit", commitOfSixtyFourKeys, bareFdatasync, 1.5,
+                   Clock::Real, [] { return commitCost(64); }});
   counts.push_back({4, "sync calls on the frame thread, SQLite store", frameThreadSyncs, {}});
 }
 

@@ -28,6 +28,10 @@
 //                                      plays what a first launch writes, one frame per step, closes,
 //                                      opens the store again and prints "key KEY VALUE" for each key
 //                                      it finds, "changes SIZE|none" for its log of changes, then "done"
+//   store_crash_child crowded PATH    saves while a filler file takes every byte left on the disk, then
+//                                      once it is gone; prints "crowded C of E" and "freed C of E"
+//                                      (frames committed of frames ended), then "key KEY" for each
+//                                      key a new start finds, then "done"
 //   store_crash_child check PATH       opens the store as the game does and prints what it found
 //                                      ("log …", "quick_check …", "rows N", "frame N", "key INDEX FINGERPRINT",
 //                                      then "done"); waits to be killed, so that nothing it does on
@@ -39,7 +43,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <grp.h>
@@ -223,7 +229,9 @@ int runShow(const char* path) {
 }
 
 // The keys a first launch writes, frame by frame: the gate answered, the intro's integers, a
-// character picked, an episode chosen, a first item tapped.
+// character picked, an episode chosen, a first item tapped, then kTaps taps more.
+constexpr std::int32_t kTaps = 300;
+
 int runFirstLaunch(const char* path) {
   const std::vector<std::pair<std::string, std::string>> frames[] = {
       {{"SomeThingHappend", "NO"}},
@@ -245,11 +253,20 @@ int runFirstLaunch(const char* path) {
       }
       store.endFrame();
     }
+    // Then a child tapping away: the same few keys over and over, a commit every frame.
+    constexpr std::array<const char*, 6> kItems{"Cake", "Fork", "Gift", "Spoon", "Hat", "Car"};
+    for (std::int32_t tap = 1; tap <= kTaps; ++tap) {
+      store.setString("CLICKEDOBJ", kItems[static_cast<std::size_t>(tap) % kItems.size()]);
+      store.setInt("0", tap);
+      store.endFrame();
+    }
   }
   const platform::SqliteProgressStore again(path);
   for (const auto& frame : frames) {
     for (const auto& [key, value] : frame) {
-      if (again.hasKey(key)) say("key " + key + " " + (value == "0" ? std::to_string(again.getInt(key, 1)) : again.getString(key)));
+      if (again.hasKey(key)) {
+        say("key " + key + " " + (value == "0" ? std::to_string(again.getInt(key, 1)) : again.getString(key)));
+      }
     }
   }
   std::error_code error;
@@ -259,12 +276,57 @@ int runFirstLaunch(const char* path) {
   return 0;
 }
 
-int runMode(int argc, char** argv);
-
 int skip(const std::string& why) {
   say("skip " + why);
   return 0;
 }
+
+// Fills what is left of the disk with one file; true once a write has found no room.
+bool fillDisk(const std::string& filler) {
+  const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const std::string block(4096, 'f');
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  const bool full = errno == ENOSPC;
+  ::close(fd);
+  return full;
+}
+
+int runCrowded(const char* path) {
+  constexpr int kFrames = 40;
+  const std::string filler = std::string(path) + ".filler";
+  {
+    platform::SqliteProgressStore store(path);
+    store.setString("before", "YES");
+    store.endFrame();
+    store.flush();
+    if (!fillDisk(filler)) return skip("the disk cannot be filled");
+    for (int frame = 1; frame <= kFrames; ++frame) {
+      store.setString("crowded." + std::to_string(frame), std::string(9000, static_cast<char>('a' + frame % 26)));
+      store.endFrame();
+      store.flush();
+    }
+    say("crowded " + std::to_string(store.committedFrames()) + " of " + std::to_string(store.endedFrames()));
+    std::filesystem::remove(filler);
+    store.setString("after", "YES");
+    store.endFrame();
+    store.flush();
+    say("freed " + std::to_string(store.committedFrames()) + " of " + std::to_string(store.endedFrames()));
+  }
+  const platform::SqliteProgressStore again(path);
+  for (const std::string key : {"before", "after"}) {
+    if (again.hasKey(key)) say("key " + key);
+  }
+  for (int frame = 1; frame <= kFrames; ++frame) {
+    const std::string key = "crowded." + std::to_string(frame);
+    if (again.hasKey(key)) say("key " + key);
+  }
+  say("done");
+  return 0;
+}
+
+int runMode(int argc, char** argv);
 
 bool writeTo(const char* file, const std::string& text) {
   const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
@@ -358,6 +420,7 @@ int runMode(int argc, char** argv) {
   if (mode == "stepped") return runStepped(argv[1]);
   if (mode == "show") return runShow(argv[1]);
   if (mode == "first-launch") return runFirstLaunch(argv[1]);
+  if (mode == "crowded") return runCrowded(argv[1]);
   if (mode == "frames") return runFrames(argv[1]);
   if (mode == "unfinished") return runUnfinished(argv[1]);
   if (mode == "disk-full") return runDiskFull(argv[1]);

@@ -109,48 +109,55 @@ void rawMapWrites(benchmark::State& state) {
 // has gone round a few times, as in a store in use for a while, the folds among them.
 constexpr int kFramesToGoRoundTheLog = 4 * (static_cast<int>(platform::ChangeLog::kBlocks) + 1);
 
-// A frame that changed `keys` values, ended and waited for until it is on disk. The game never
-// waits (the writer thread commits while the frames go on); the wait here only times the commit.
+// A played store whose frames each change `keys` of its values: each frame is ended and waited
+// for until it is on disk. The game never waits (the writer thread commits while the frames go
+// on); the wait here only times, or counts, the commit.
+class CommittingStore {
+public:
+  explicit CommittingStore(std::size_t keys) {
+    engine::MemoryProgressStore seeded;
+    seedPlayedStore(seeded);
+    seedPlayedStore(scratch_.store());
+    scratch_.store().endFrame();
+    scratch_.store().flush();
+    writes_ = writesOfStoredKeys(seeded.values(), keys);
+  }
+
+  void writeFrame() { writeThroughStore(scratch_.store(), writes_, ++round_); }
+  void commit() {
+    scratch_.store().endFrame();
+    scratch_.store().flush();
+  }
+
+private:
+  ScratchStore scratch_;
+  std::vector<StoreWrite> writes_;
+  std::uint32_t round_ = 0;
+};
+
 void commitOf(benchmark::State& state, std::size_t keys) {
-  ScratchStore scratch;
-  engine::MemoryProgressStore seeded;
-  seedPlayedStore(seeded);
-  seedPlayedStore(scratch.store());
-  scratch.store().endFrame();
-  scratch.store().flush();
-  const std::vector<StoreWrite> writes = writesOfStoredKeys(seeded.values(), keys);
-  std::uint32_t round = 0;
+  CommittingStore store(keys);
   for (int frame = 0; frame < kFramesToGoRoundTheLog; ++frame) {
-    writeThroughStore(scratch.store(), writes, ++round);
-    scratch.store().endFrame();
-    scratch.store().flush();
+    store.writeFrame();
+    store.commit();
   }
   for (auto _ : state) {
-    writeThroughStore(scratch.store(), writes, ++round);
-    scratch.store().endFrame();
-    scratch.store().flush();
+    store.writeFrame();
+    store.commit();
   }
   countItems(state, 1.0);
 }
 
-// What the commits of one round of the log cost the disk, each counted on its own: the plain ones
+// What the commits of rounds of the log cost the disk, each counted on its own: the plain ones
 // (a record of the log) and the folds among them, by the writes, bytes and syncs every thread
 // made (the writer's, in practice) between the frame's end and its landing.
 std::string commitCost(std::size_t keys) {
-  ScratchStore scratch;
-  engine::MemoryProgressStore seeded;
-  seedPlayedStore(seeded);
-  seedPlayedStore(scratch.store());
-  scratch.store().endFrame();
-  scratch.store().flush();
-  const std::vector<StoreWrite> writes = writesOfStoredKeys(seeded.values(), keys);
+  CommittingStore store(keys);
   std::vector<DiskCalls> commits;
-  std::uint32_t round = 0;
   for (int frame = 0; frame < kFramesToGoRoundTheLog; ++frame) {
-    writeThroughStore(scratch.store(), writes, ++round);
+    store.writeFrame();
     const DiskScope disk;
-    scratch.store().endFrame();
-    scratch.store().flush();
+    store.commit();
     commits.push_back(disk.since());
   }
   // A plain commit syncs once; the rest fold.

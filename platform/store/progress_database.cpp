@@ -494,10 +494,8 @@ void dropPartPage(const fs::path& copy) {
   if (page && !error && size % *page != 0) fs::resize_file(copy, size - size % *page, error);
 }
 
-bool isRegularFile(const fs::path& file) {
-  std::error_code error;
-  return fs::is_regular_file(fs::status(file, error));
-}
+// A plain file under that very name: never one a link leads to.
+bool isRegularFile(const fs::path& file) { return whatIsAt(file) == NameHolds::File; }
 
 // A complete store file under a scratch name: table, version and rows in one transaction, synced.
 bool buildStore(const fs::path& scratch, const engine::StoreMap& rows) {
@@ -597,7 +595,7 @@ ProgressDatabase::ProgressDatabase(sqlite::Database db, Statements statements)
     : db_(std::move(db)), statements_(std::move(statements)) {}
 
 StoreFileOpening ProgressDatabase::open(const fs::path& file, engine::StoreMap& values) {
-  // A folder, a pipe or a dangling link under the file's name is left alone: it is no store.
+  // A folder, a pipe or a link under the file's name is left alone: it is no store.
   StoreFileOpening opening{Health::Refused, std::nullopt, kCannotOpen};
   if (!isRegularFile(file)) return opening;
   std::error_code error;

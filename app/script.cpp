@@ -44,7 +44,7 @@ std::string needs(std::string_view what) { return "expected " + std::string(what
 
 std::string takeTarget(const std::string& word, Target& target) {
   const auto parsed = parseTarget(word);
-  if (!parsed) return "\"" + excerpt(word) + "\" is not a target (a name, a path A/B/C or @X,Y)";
+  if (!parsed) return fmt::format("\"{}\" is not a target (a name, a path A/B/C or @X,Y)", excerpt(word));
   target = *parsed;
   return {};
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The game in a window on a virtual display, closed every way a desktop closes it: the window
-# manager's close request, SIGTERM, SIGINT, and the X server going away. Each ends the game within
+# The game closed every way a desktop closes it: SIGTERM headless, then in a window on a virtual
+# display the window manager's close request, SIGTERM, SIGINT, and the X server going away. Each ends the game within
 # a few seconds, with status 0 (4 for the lost display), nothing printed and the child's progress
 # still there; the window shows the game's icon.
 # Usage: closing_test.sh TWEEKO X11_WINDOW SOURCE_DIR
@@ -8,7 +8,6 @@ set -euo pipefail
 tweeko=$1
 x11_window=$2
 source=$3
-command -v Xvfb >/dev/null || { echo "closing_test: Xvfb is not installed (scripts/setup installs it): skipped"; exit 77; }
 scratch=$(mktemp -d)
 xvfb=
 cleanup() {
@@ -57,6 +56,15 @@ ends_as() {
   "$tweeko" --headless --store "$store" --script "$scratch/kept.tweeko" >/dev/null || fail "$how: the progress was lost"
 }
 
+# Headless, a signal ends the run just as well.
+"$tweeko" --headless --frames 100000000 --store "$store" >/dev/null 2>&1 &
+game=$!
+sleep 1
+kill -TERM "$game"
+: >"$scratch/output"
+ends_as "SIGTERM headless" 0
+
+command -v Xvfb >/dev/null || { echo "closing_test: Xvfb is not installed (scripts/setup installs it): skipped"; exit 77; }
 start_display
 
 start_game

@@ -32,8 +32,10 @@ store=$scratch/progress.sqlite3
 "$tweeko" --headless --seed 7 --store "$store" --script "$source/tests/e2e/first_launch.tweeko" >/dev/null
 printf 'frames 1\nexpect key FirstTime = YES\nexpect key DL = Tobu\n' >"$scratch/kept.tweeko"
 
+# The first start has its sound on, as a player's has: the sound library's search for a sound card
+# must not reach the terminal either.
 start_game() {
-  "$tweeko" --store "$store" --mute >"$scratch/output" 2>&1 &
+  "$tweeko" --store "$store" "$@" >"$scratch/output" 2>&1 &
   game=$!
   "$x11_window" wait Tweeko || fail "no window appeared"
   sleep 1
@@ -73,12 +75,12 @@ start_game
 ends_as "the close request" 0
 
 for signal in TERM INT; do
-  start_game
+  start_game --mute
   kill -"$signal" "$game"
   ends_as "SIG$signal" 0
 done
 
-start_game
+start_game --mute
 kill "$xvfb"
 wait "$xvfb" 2>/dev/null || true
 xvfb=

@@ -8,6 +8,10 @@ set -euo pipefail
 tweeko=$1
 x11_window=$2
 source=$3
+# Under the sanitizers, the window's system libraries (D-Bus, the OpenGL driver SDL loads and
+# unloads) leave allocations behind at exit that are not the game's; the game's own code is
+# checked for leaks by the rest of the suite.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 scratch=$(mktemp -d)
 xvfb=
 cleanup() {

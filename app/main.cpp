@@ -18,6 +18,7 @@
 #include "platform/common/asset_folder.hpp"
 #include "platform/sdl/sdl_library.hpp"
 #include "scenes/build_list.hpp"
+#include "shell/link_list.hpp"
 
 namespace {
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     return kNoAssets;
   }
   const std::filesystem::path& assets = *found.folder;
+  shell::loadGameLinks(assets / "links.txt");
   // The game's scenes, unless the frontend's own test scene is asked for.
   app::SceneListMaker scenes;
   if (!options.demo) scenes = [](platform::MediaFiles&) { return scenes::gameBuildList(); };

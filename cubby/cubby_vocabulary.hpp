@@ -20,4 +20,8 @@ inline constexpr engine::Color kUnselectedTab = model::looks::UnselectedTab;
 inline constexpr engine::Color kPanelItemNormal = model::looks::PanelItemNormal;
 inline constexpr engine::Color kWornMark = model::looks::WornMark;
 
+// The operation by name with which the owner of the cubby closes it; the walk-out calls it when
+// it hands over (the gift receiver registers its OnBack under this name).
+inline constexpr const char* kCubbyClosedCall = "OnBack";
+
 }  // namespace cubby

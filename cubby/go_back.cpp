@@ -2,7 +2,9 @@
 
 #include <cassert>
 
+#include "cubby/cubby_vocabulary.hpp"
 #include "cubby/scene_parts.hpp"
+#include "engine/log.hpp"
 #include "engine/progress_store.hpp"
 #include "model/character_states.hpp"
 #include "model/store_keys.hpp"
@@ -65,9 +67,11 @@ void GoBack::startWalkOut() {
     walkOutPlain(character);
   }
 
-  // A timed call rather than a routine: the hand-over must come even if the walk-out object is
-  // switched off meanwhile, once per start.
+  // Timed calls rather than a routine: the hand-over must come even if the walk-out object is
+  // switched off meanwhile, once per start. The receiver's closing is its own operation by name,
+  // due in the same frame right after the canvas hides.
   invoke(kHandOverCall, kHandOverSeconds);
+  if (engine::Behaviour* receiver = gftRecvrBx.get()) receiver->invoke(kCubbyClosedCall, kHandOverSeconds);
 }
 
 void GoBack::hideWalkOutObjects() {
@@ -128,7 +132,7 @@ void GoBack::playWalkOut(model::Character character, const model::Outfit& outfit
 
 void GoBack::handOver() {
   setShown(dummyCanvas, false, "GoBack.dummyCanvas");
-  if (gifts::GiftsReceiverBox* receiver = gftRecvrBx.require("GoBack.gftRecvrBx")) receiver->OnBack();
+  if (!gftRecvrBx) engine::logEmptyHandle("GoBack.gftRecvrBx");
 }
 
 }  // namespace cubby

@@ -10,7 +10,6 @@
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
 #include "engine/handle.hpp"
-#include "gifts/gifts_receiver_box.hpp"
 #include "model/characters.hpp"
 #include "model/outfit.hpp"
 
@@ -28,7 +27,9 @@ public:
 
   GoBack();
 
-  engine::Handle<gifts::GiftsReceiverBox> gftRecvrBx;
+  // The gift receiver, reached by its closing operation's name (kCubbyClosedCall), so that the
+  // cubby needs nothing of the gift folder.
+  engine::Handle<engine::Behaviour> gftRecvrBx;
   engine::Handle<engine::Animator> GoOutAnimations;
   std::string characterName;
   std::string vechicleOrPropName;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "cubby/change_character.hpp"
+#include "cubby/cubby_vocabulary.hpp"
 #include "engine/log.hpp"
 #include "engine/progress_store.hpp"
 #include "engine/world.hpp"
@@ -35,6 +36,8 @@ model::GiftKind kindToGrant(const engine::ProgressStore& store, std::string_view
 
 }  // namespace
 
+GiftsReceiverBox::GiftsReceiverBox() { registerCall(cubby::kCubbyClosedCall, [this] { OnBack(); }); }
+
 void GiftsReceiverBox::onCreate() {
   world().keepAcrossLoads(gameObject());
   startRoutine(WaitAndLoad());
@@ -46,6 +49,15 @@ engine::Routine GiftsReceiverBox::WaitAndLoad() {
 }
 
 void GiftsReceiverBox::OpenGiftBoxes(std::string_view fromCategory) {
+  const engine::GameObject* overlay = gifts.get();
+  if (overlay && overlay->activeSelf()) {
+    waitingGrants_.emplace_back(fromCategory);
+    return;
+  }
+  grant(fromCategory);
+}
+
+void GiftsReceiverBox::grant(std::string_view fromCategory) {
   const model::GiftKind kind = kindToGrant(store(), fromCategory);
   store().setString(model::keys::VEHICLEORPROP, model::giftKindText(kind));
 
@@ -94,6 +106,14 @@ void GiftsReceiverBox::OnBack() {
       engine::debugLog("gift receiver: CakeColorChecker has no ChangeCharacter; the presenter is not refreshed");
     }
   }
+  grantNextWaiting();
+}
+
+void GiftsReceiverBox::grantNextWaiting() {
+  if (waitingGrants_.empty()) return;
+  const std::string next = std::move(waitingGrants_.front());
+  waitingGrants_.erase(waitingGrants_.begin());
+  grant(next);
 }
 
 }  // namespace gifts

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
@@ -16,13 +18,16 @@ namespace gifts {
 // the cubby's walk-out closes it again.
 class GiftsReceiverBox final : public engine::Behaviour {
 public:
+  GiftsReceiverBox();
+
   // The cubby canvas; the same object carries the rotating voice-clip player.
   engine::Handle<engine::GameObject> mainCanvas;
   // The gift-box overlay; it carries the gift picking, whose two gift boxes are its children.
   engine::Handle<engine::GameObject> gifts;
 
   // Grants a gift for the episode with this code: props once its six-item box is due, vehicles
-  // before. Fills and shows the two boxes.
+  // before. Fills and shows the two boxes. A grant that comes while the boxes of another are still
+  // up waits until the cubby closes over them, so each grant is seen and chosen on its own.
   void OpenGiftBoxes(std::string_view fromCategory);
   // Shows the cubby canvas and plays its next voice clip.
   void OpeningCubbyPanel();
@@ -35,6 +40,11 @@ protected:
 
 private:
   engine::Routine WaitAndLoad();
+  void grant(std::string_view fromCategory);
+  void grantNextWaiting();
+
+  // Episode codes of grants waiting for the boxes, oldest first.
+  std::vector<std::string> waitingGrants_;
 };
 
 }  // namespace gifts

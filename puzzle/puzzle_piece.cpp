@@ -90,6 +90,8 @@ void PuzzlePiece::openPuzzle() {
 
 void PuzzlePiece::onPress() {
   isDragging = true;
+  // A piece still gliding home is picked up where the finger caught it: its glide gives way.
+  if (!locked) world().tweens().cancel(gameObject());
   // A locked piece still answers with its sound.
   if (engine::AudioSource* sound = audioSource.get(); sound && !sound->isPlaying()) sound->play();
 }

@@ -7,7 +7,10 @@
 #include "cubby/cubby_vocabulary.hpp"
 #include "cubby/go_back.hpp"
 #include "cubby/on_click_gift.hpp"
+#include "cubby/owned_slots.hpp"
+#include "cubby/panel_looks.hpp"
 #include "cubby/panel_opener.hpp"
+#include "gifts/gift_box_choice.hpp"
 #include "gifts/gift_picking.hpp"
 #include "gifts/gifts_on_click_animation.hpp"
 #include "gifts/gifts_receiver_box.hpp"
@@ -29,6 +32,23 @@ using engine::Vec3;
 // The gift-box overlay lies over every scene's interface; the cubby over the overlay, which stays
 // up while the cubby is open.
 constexpr int kOverlaySortingOrder = 20;
+
+// The gift-box overlay, in canvas pixels: each box is the offered gift's picture with the box's
+// front below it; the front, the gift and the sparkle all take the tap.
+struct OverlayLayout {
+  float boxSpacing;  // each box's centre this far left and right of the middle
+  Vec2 giftSize;
+  Vec3 frontOffset;
+  Vec2 frontSize;
+  Vec3 sparkleOffset;
+  Vec2 sparkleSize;
+  Vec3 glowOffset;
+  Vec2 glowSize;
+};
+constexpr OverlayLayout kOverlay{
+    340.0f, {400.0f, 300.0f}, {0.0f, -185.0f, 0.0f}, {340.0f, 150.0f}, {170.0f, 130.0f, 0.0f}, {140.0f, 140.0f},
+    {0.0f, -40.0f, 0.0f}, {640.0f, 640.0f},
+};
 constexpr int kCubbySortingOrder = 30;
 
 constexpr Vec3 kFigureAt{-330.0f, -20.0f, 0.0f};
@@ -40,10 +60,6 @@ constexpr Vec3 kPanelAt{470.0f, -90.0f, 0.0f};
 // the dress-up gives them on the picture.
 constexpr float kEffectsScale = 0.5f;
 constexpr float kWalkOutSeconds = 2.6f;
-// The chosen headgear (200 pixels square) and car (240 x 180) stand on the picker's table about
-// as big as the 60-pixel placeholders.
-constexpr float kHeadgearChangerScale = 0.3f;
-constexpr float kCarChangerScale = 0.25f;
 
 Vec3 itemPlace(std::size_t slot) {
   const float column = static_cast<float>(slot % 3) - 1.0f;
@@ -57,6 +73,15 @@ engine::Image& effectImage(engine::GameObject& parent, std::string name, Effect 
   return image;
 }
 
+// The panels' looks: an empty slot where a gift not yet owned will stand, the badge on the item
+// worn, the glow under the selected tab.
+struct PanelLayout {
+  Vec3 badgeOffset;  // from the item's centre
+  Vec2 badgeSize;
+  Vec2 tabGlowSize;
+};
+constexpr PanelLayout kPanels{{78.0f, 52.0f, 0.0f}, {84.0f, 84.0f}, {260.0f, 260.0f}};
+
 struct CubbyParts {
   engine::GameObject* canvas = nullptr;
   engine::GameObject* leaveButton = nullptr;
@@ -64,6 +89,7 @@ struct CubbyParts {
   std::array<engine::GameObject*, 4> shadowMarks{};  // big, small, Tobu's small, small vehicle
   cubby::OnClickGift* dressUp = nullptr;
   gifts::VehiclesReceivedOrNot* display = nullptr;
+  cubby::PanelLooks* looks = nullptr;
 };
 
 // ---- Dress-up: the character in its outfit, its shadows, voices and effects ----
@@ -190,9 +216,18 @@ void buildPanelItems(engine::GameObject& panel, const std::vector<engine::Sprite
                      CubbyParts& parts, std::size_t firstSlot) {
   cubby::OnClickGift& dressUp = *parts.dressUp;
   gifts::VehiclesReceivedOrNot& display = *parts.display;
+  const engine::SpriteRef emptySlot = art("art/gifts/empty_slot.svg", kItemSize);
+  const engine::SpriteRef wornBadge = art("art/gifts/worn_badge.svg", kPanels.badgeSize);
   for (std::size_t k = 0; k < pictures.size(); ++k) {
     const std::string name = fmt::format("{}{}", vehicles ? "Vehicle" : "Prop", k + 1);
+    makeImage(panel, name + "Slot", emptySlot, itemPlace(k), kItemSize, false);
     engine::Button& button = makeButton(panel, name, pictures[k], itemPlace(k), kItemSize);
+    engine::GameObject& badge =
+        makeImage(button.gameObject(), name + "Worn", wornBadge, kPanels.badgeOffset, kPanels.badgeSize, false)
+            .gameObject();
+    badge.setActive(false);
+    cubby::PanelLooks::Item& look = vehicles ? parts.looks->vehicles[firstSlot + k] : parts.looks->props[k];
+    look = {handleOf(imageOf(button)), badge.handle()};
     engine::Button* tapped = &button;
     button.onClick.addListener([&dressUp, &display, tapped, vehicles] {
       dressUp.changeVehicle(*tapped);
@@ -216,6 +251,16 @@ void buildPanelItems(engine::GameObject& panel, const std::vector<engine::Sprite
 void buildTabsAndPanels(engine::World& world, CubbyParts& parts) {
   engine::GameObject& tabBar = makeObject(world, "TabBar", parts.canvas, {470.0f, 330.0f, 0.0f});
   auto& tabs = tabBar.addBehaviour<cubby::ButtonColor>();
+  // The glows come first, so that they lie under the tabs.
+  const engine::SpriteRef glow = art("art/gifts/glow.svg", kPanels.tabGlowSize);
+  std::array<engine::GameObject*, 2> tabGlows{};
+  for (std::size_t tab = 0; tab < tabGlows.size(); ++tab) {
+    tabGlows[tab] = &makeImage(tabBar, fmt::format("TabGlow{}", tab + 1), glow,
+                               {tab == 0 ? -130.0f : 130.0f, 0.0f, 0.0f}, kPanels.tabGlowSize, false)
+                         .gameObject();
+    tabGlows[tab]->setActive(false);
+    parts.looks->tabGlows[tab] = tabGlows[tab]->handle();
+  }
   engine::Button& vehicleTab = makeButton(tabBar, std::string(names::VehicleTab), iconSprite(Icon::VehicleTab),
                                           {-130.0f, 0.0f, 0.0f}, kTabSize, [&tabs] { tabs.ColorChange(0); });
   engine::Button& propTab = makeButton(tabBar, std::string(names::PropTab), iconSprite(Icon::PropTab),
@@ -223,6 +268,7 @@ void buildTabsAndPanels(engine::World& world, CubbyParts& parts) {
   imageOf(vehicleTab).color = cubby::kSelectedTab;
   tabs.vehicle = handleOf(vehicleTab);
   tabs.prop = handleOf(propTab);
+  parts.looks->tabs = {handleOf(imageOf(vehicleTab)), handleOf(imageOf(propTab))};
 
   // One shelf holds both vehicle panels and speaks for them, so its voice works whichever panel
   // the character uses.
@@ -250,111 +296,179 @@ void buildTabsAndPanels(engine::World& world, CubbyParts& parts) {
 
 // ---- The headgear and car picker: a little dressing table at the top left ----
 
-void buildPicker(engine::World& world, CubbyParts& parts) {
-  engine::GameObject& picker = makeObject(world, "Picker", parts.canvas, {-600.0f, 430.0f, 0.0f});
-  auto& opener = picker.addBehaviour<cubby::PanelOpener>();
-  const auto slotPanel = [&](std::string name, Vec3 at) -> engine::GameObject& {
-    engine::GameObject& panel =
-        makeImage(picker, std::move(name), backdropSprite(Backdrop::Panel), at, {800.0f, 150.0f}).gameObject();
-    panel.setActive(false);
-    return panel;
-  };
-  engine::GameObject& goggles = slotPanel("GogglesPanel", {420.0f, -150.0f, 0.0f});
-  engine::GameObject& helmets = slotPanel("HelmetsPanel", {420.0f, -150.0f, 0.0f});
-  engine::GameObject& cars = slotPanel("CarsPanel", {420.0f, -310.0f, 0.0f});
-  opener.GogglesPanel = goggles.handle();
-  opener.HelmatesPanel = helmets.handle();
-  opener.PGoggle = makeButton(picker, "GogglesButton", iconSprite(Icon::Goggles), {0.0f, 0.0f, 0.0f}, {130.0f, 130.0f},
-                              [&opener] { opener.openGogglesPanel(); })
-                       .gameObject()
-                       .handle();
-  opener.PVechicle = makeButton(picker, "HelmetsButton", iconSprite(Icon::Helmets), {150.0f, 0.0f, 0.0f},
-                                {130.0f, 130.0f}, [&opener] { opener.openHelmatesPanel(); })
-                         .gameObject()
-                         .handle();
-  engine::GameObject* carsPanel = &cars;
-  makeButton(picker, "CarsButton", iconSprite(Icon::Cars), {300.0f, 0.0f, 0.0f}, {130.0f, 130.0f},
-             [carsPanel] { carsPanel->setActive(!carsPanel->activeSelf()); });
+// The picker's layout, in canvas pixels from the picker's corner at the top left. A panel holds a
+// row of slots; each slot shows an owned gift, with the mark of its changer's empty place on its
+// corner, and the changer shows the gift chosen right over its slot.
+struct PickerLayout {
+  Vec3 corner;          // the picker, on the cubby canvas
+  Vec2 openerSize;      // the goggles, helmets and cars buttons
+  float openerSpacing;
+  Vec3 headgearPanel;   // the goggles and the helmets panels (one shows at a time)
+  Vec3 carPanel;
+  Vec2 panelSize;
+  Vec2 slotSize;
+  float slotSpacing;
+  Vec3 markOffset;      // an empty place's mark, on its slot's corner
+  Vec2 markSize;
+  float headgearChangerScale;  // a 200-pixel prop picture, a little over its slot
+  float carChangerScale;       // a 240 x 180 vehicle picture
+  Vec3 carStand;        // the car's stand (hidden once a car is chosen) and its rider
+  Vec2 carStandSize;
+  Vec3 carRider;
+  Vec2 carRiderSize;
+};
+constexpr PickerLayout kPicker{
+    {-600.0f, 430.0f, 0.0f}, {140.0f, 140.0f}, 160.0f, {380.0f, -170.0f, 0.0f}, {380.0f, -870.0f, 0.0f},
+    {900.0f, 180.0f}, {140.0f, 140.0f}, 145.0f, {50.0f, 50.0f, 0.0f}, {50.0f, 50.0f}, 0.8f, 0.65f,
+    {0.0f, -70.0f, 0.0f}, {700.0f, 30.0f}, {-410.0f, 0.0f, 0.0f}, {80.0f, 80.0f},
+};
 
-  // The chosen headgear and car stand on the table as sprites beside their placeholders.
-  std::array<engine::Handle<engine::GameObject>*, 6> placeholders{&opener.Goggle1, &opener.Goggle2, &opener.Goggle3,
-                                                                  &opener.Goggle4, &opener.Goggle5, &opener.Goggle6};
-  for (std::size_t i = 0; i < placeholders.size(); ++i) {
-    *placeholders[i] = makeImage(picker, fmt::format("Goggle{}", i + 1), effectSprite(Effect::Sparkle),
-                                 {-40.0f + 70.0f * static_cast<float>(i), -100.0f, 0.0f}, {60.0f, 60.0f}, false)
-                           .gameObject()
-                           .handle();
-  }
-  std::array<engine::Handle<engine::GameObject>*, 6> headChangers{&opener.GoggleChanger,   &opener.GoggleChanger2,
-                                                                  &opener.HelmateChanger,  &opener.HelmateChanger2,
-                                                                  &opener.HelmateChanger3, &opener.HelmateChanger4};
-  for (std::size_t i = 0; i < headChangers.size(); ++i) {
-    engine::GameObject& changer = makeWorldSprite(world, fmt::format("HeadgearChanger{}", i + 1), nullptr,
-                                                  {-40.0f + 70.0f * static_cast<float>(i), -100.0f, 0.0f}, 40, &picker);
-    changer.transform().setLocalScale({kHeadgearChangerScale, kHeadgearChangerScale, 1.0f});
-    changer.setActive(false);
-    *headChangers[i] = changer.handle();
-  }
-  std::array<engine::Handle<engine::GameObject>*, 6> carChangers{&opener.CarChanger1, &opener.CarChanger2,
-                                                                 &opener.CarChanger3, &opener.CarChanger4,
-                                                                 &opener.CarChanger5, &opener.CarChanger6};
-  std::array<engine::Handle<engine::GameObject>*, 6> carDummies{&opener.Vehicle1Dummy, &opener.Vehicle2Dummy,
-                                                                &opener.Vehicle3Dummy, &opener.Vehicle4Dummy,
-                                                                &opener.Vehicle5Dummy, &opener.Vehicle6Dummy};
-  for (std::size_t i = 0; i < carChangers.size(); ++i) {
-    const Vec3 at{-40.0f + 70.0f * static_cast<float>(i), -170.0f, 0.0f};
-    *carDummies[i] = makeImage(picker, fmt::format("Vehicle{}Dummy", i + 1), effectSprite(Effect::VehicleShadow), at,
-                               {60.0f, 20.0f}, false)
-                         .gameObject()
-                         .handle();
-    engine::GameObject& changer = makeWorldSprite(world, fmt::format("CarChanger{}", i + 1), nullptr, at, 40, &picker);
-    changer.transform().setLocalScale({kCarChangerScale, kCarChangerScale, 1.0f});
-    changer.setActive(false);
-    *carChangers[i] = changer.handle();
-  }
-  opener.PanelImage =
-      makeImage(picker, "CarStand", effectSprite(Effect::BigShadow), {100.0f, -170.0f, 0.0f}, {420.0f, 40.0f}, false)
-          .gameObject()
-          .handle();
-  engine::GameObject& drumlo =
-      makeImage(picker, "CarRider", effectSprite(Effect::Tweeko), {-120.0f, -170.0f, 0.0f}, {80.0f, 80.0f}, false)
-          .gameObject();
-  drumlo.setActive(false);
-  opener.Drumlo1 = drumlo.handle();
-
-  // Slot buttons: two goggles, four helmets, six cars.
-  using SlotOperation = void (cubby::PanelOpener::*)(engine::Button&);
-  struct Slot {
-    engine::GameObject* panel;
-    SlotOperation operation;
-    engine::SpriteRef picture;
-  };
-  const std::array<Slot, 12> slots{{
-      {&goggles, &cubby::PanelOpener::changeImg5, propPicture(model::GiftNumber::of(2))},
-      {&goggles, &cubby::PanelOpener::changeImg6, propPicture(model::GiftNumber::of(5))},
-      {&helmets, &cubby::PanelOpener::changeImg1, propPicture(model::GiftNumber::of(1))},
-      {&helmets, &cubby::PanelOpener::changeImg2, propPicture(model::GiftNumber::of(3))},
-      {&helmets, &cubby::PanelOpener::changeImg3, propPicture(model::GiftNumber::of(4))},
-      {&helmets, &cubby::PanelOpener::changeImg4, propPicture(model::GiftNumber::of(6))},
-      {&cars, &cubby::PanelOpener::changeVehicle, vehiclePicture(false, model::GiftNumber::of(1))},
-      {&cars, &cubby::PanelOpener::changeVehicle2, vehiclePicture(false, model::GiftNumber::of(2))},
-      {&cars, &cubby::PanelOpener::changeVehicle3, vehiclePicture(false, model::GiftNumber::of(3))},
-      {&cars, &cubby::PanelOpener::changeVehicle4, vehiclePicture(false, model::GiftNumber::of(4))},
-      {&cars, &cubby::PanelOpener::changeVehicle5, vehiclePicture(false, model::GiftNumber::of(5))},
-      {&cars, &cubby::PanelOpener::changeVehicle6, vehiclePicture(false, model::GiftNumber::of(6))},
-  }};
-  std::array<int, 3> filled{};
-  for (const Slot& slot : slots) {
-    int& index = filled[slot.panel == &goggles ? 0 : (slot.panel == &helmets ? 1 : 2)];
-    const float x = -320.0f + 128.0f * static_cast<float>(index);
-    engine::Button& button = makeButton(*slot.panel, fmt::format("{}Slot{}", slot.panel->name(), index + 1),
-                                        slot.picture, {x, 0.0f, 0.0f}, {120.0f, 120.0f});
-    engine::Button* tapped = &button;
-    const SlotOperation operation = slot.operation;
-    button.onClick.addListener([&opener, tapped, operation] { (opener.*operation)(*tapped); });
-    ++index;
-  }
+Vec3 slotPlace(std::size_t slot, std::size_t count) {
+  const float first = -kPicker.slotSpacing * static_cast<float>(count - 1) * 0.5f;
+  return {first + kPicker.slotSpacing * static_cast<float>(slot), 0.0f, 0.0f};
 }
+
+using HeadgearField = engine::Handle<engine::GameObject> cubby::PanelOpener::*;
+using SlotOperation = void (cubby::PanelOpener::*)(engine::Button&);
+
+// One slot of the picker: the gift it offers, what its tap does, and the changer it shows and
+// the placeholder it hides (as the picker's own table pairs them).
+struct PickerSlot {
+  model::GiftKind kind;
+  model::GiftNumber gift;
+  SlotOperation operation;
+  HeadgearField changer;
+  HeadgearField placeholder;
+};
+using cubby::PanelOpener;
+constexpr std::array<PickerSlot, 2> kGoggleSlots{{
+    {model::GiftKind::Prop, model::GiftNumber::of(2), &PanelOpener::changeImg5, &PanelOpener::GoggleChanger2,
+     &PanelOpener::Goggle4},
+    {model::GiftKind::Prop, model::GiftNumber::of(5), &PanelOpener::changeImg6, &PanelOpener::GoggleChanger,
+     &PanelOpener::Goggle5},
+}};
+constexpr std::array<PickerSlot, 4> kHelmetSlots{{
+    {model::GiftKind::Prop, model::GiftNumber::of(1), &PanelOpener::changeImg1, &PanelOpener::HelmateChanger3,
+     &PanelOpener::Goggle6},
+    {model::GiftKind::Prop, model::GiftNumber::of(3), &PanelOpener::changeImg2, &PanelOpener::HelmateChanger,
+     &PanelOpener::Goggle1},
+    {model::GiftKind::Prop, model::GiftNumber::of(4), &PanelOpener::changeImg3, &PanelOpener::HelmateChanger4,
+     &PanelOpener::Goggle2},
+    {model::GiftKind::Prop, model::GiftNumber::of(6), &PanelOpener::changeImg4, &PanelOpener::HelmateChanger2,
+     &PanelOpener::Goggle3},
+}};
+constexpr std::array<PickerSlot, 6> kCarSlots{{
+    {model::GiftKind::Vehicle, model::GiftNumber::of(1), &PanelOpener::changeVehicle, &PanelOpener::CarChanger1,
+     &PanelOpener::Vehicle1Dummy},
+    {model::GiftKind::Vehicle, model::GiftNumber::of(2), &PanelOpener::changeVehicle2, &PanelOpener::CarChanger2,
+     &PanelOpener::Vehicle2Dummy},
+    {model::GiftKind::Vehicle, model::GiftNumber::of(3), &PanelOpener::changeVehicle3, &PanelOpener::CarChanger3,
+     &PanelOpener::Vehicle3Dummy},
+    {model::GiftKind::Vehicle, model::GiftNumber::of(4), &PanelOpener::changeVehicle4, &PanelOpener::CarChanger4,
+     &PanelOpener::Vehicle4Dummy},
+    {model::GiftKind::Vehicle, model::GiftNumber::of(5), &PanelOpener::changeVehicle5, &PanelOpener::CarChanger5,
+     &PanelOpener::Vehicle5Dummy},
+    {model::GiftKind::Vehicle, model::GiftNumber::of(6), &PanelOpener::changeVehicle6, &PanelOpener::CarChanger6,
+     &PanelOpener::Vehicle6Dummy},
+}};
+
+class PickerBuilder {
+public:
+  PickerBuilder(engine::World& world, engine::GameObject& canvas)
+      : world_(world),
+        picker_(makeObject(world, "Picker", &canvas, kPicker.corner)),
+        opener_(picker_.addBehaviour<cubby::PanelOpener>()),
+        stock_(picker_.addBehaviour<cubby::OwnedSlots>()) {}
+
+  void build() {
+    engine::GameObject& goggles = panel("GogglesPanel", kPicker.headgearPanel);
+    engine::GameObject& helmets = panel("HelmetsPanel", kPicker.headgearPanel);
+    engine::GameObject& cars = panel("CarsPanel", kPicker.carPanel);
+    opener_.GogglesPanel = goggles.handle();
+    opener_.HelmatesPanel = helmets.handle();
+    buildOpeners(cars);
+    buildCarStand(cars);
+    fill(goggles, kGoggleSlots);
+    fill(helmets, kHelmetSlots);
+    fill(cars, kCarSlots);
+  }
+
+private:
+  engine::GameObject& panel(std::string name, Vec3 at) {
+    engine::GameObject& object =
+        makeImage(picker_, std::move(name), backdropSprite(Backdrop::Panel), at, kPicker.panelSize).gameObject();
+    object.setActive(false);
+    return object;
+  }
+
+  void buildOpeners(engine::GameObject& cars) {
+    PanelOpener& opener = opener_;
+    const auto at = [](int column) { return Vec3{kPicker.openerSpacing * static_cast<float>(column), 0.0f, 0.0f}; };
+    opener_.PGoggle = makeButton(picker_, "GogglesButton", iconSprite(Icon::Goggles), at(0), kPicker.openerSize,
+                                 [&opener] { opener.openGogglesPanel(); })
+                          .gameObject()
+                          .handle();
+    opener_.PVechicle = makeButton(picker_, "HelmetsButton", iconSprite(Icon::Helmets), at(1), kPicker.openerSize,
+                                   [&opener] { opener.openHelmatesPanel(); })
+                            .gameObject()
+                            .handle();
+    engine::GameObject* carsPanel = &cars;
+    makeButton(picker_, "CarsButton", iconSprite(Icon::Cars), at(2), kPicker.openerSize,
+               [carsPanel] { carsPanel->setActive(!carsPanel->activeSelf()); });
+  }
+
+  void buildCarStand(engine::GameObject& cars) {
+    opener_.PanelImage =
+        makeImage(cars, "CarStand", effectSprite(Effect::BigShadow), kPicker.carStand, kPicker.carStandSize, false)
+            .gameObject()
+            .handle();
+    engine::GameObject& rider =
+        makeImage(cars, "CarRider", effectSprite(Effect::Tweeko), kPicker.carRider, kPicker.carRiderSize, false)
+            .gameObject();
+    rider.setActive(false);
+    opener_.Drumlo1 = rider.handle();
+  }
+
+  // Each slot: an empty place behind it, the gift's button (shown once owned), the mark of its
+  // changer's empty place on its corner, and the changer right over it.
+  template <std::size_t N>
+  void fill(engine::GameObject& panel, const std::array<PickerSlot, N>& slots) {
+    const engine::SpriteRef emptySlot = art("art/gifts/empty_slot.svg", kPicker.slotSize);
+    for (std::size_t i = 0; i < N; ++i) {
+      const PickerSlot& slot = slots[i];
+      const Vec3 at = slotPlace(i, N);
+      const std::string name = fmt::format("{}Slot{}", panel.name(), i + 1);
+      makeImage(panel, name + "Place", emptySlot, at, kPicker.slotSize, false);
+      const bool car = slot.kind == model::GiftKind::Vehicle;
+      engine::Button& button = makeButton(panel, name, car ? vehiclePicture(false, slot.gift) : propPicture(slot.gift),
+                                          at, kPicker.slotSize);
+      engine::Button* tapped = &button;
+      PanelOpener& opener = opener_;
+      button.onClick.addListener([&opener, tapped, operation = slot.operation] { (opener.*operation)(*tapped); });
+      stock_.slots.push_back({button.gameObject().handle(), slot.kind, slot.gift});
+
+      opener_.*slot.placeholder =
+          makeImage(button.gameObject(), name + "Mark", effectSprite(car ? Effect::VehicleShadow : Effect::Sparkle),
+                    kPicker.markOffset, kPicker.markSize, false)
+              .gameObject()
+              .handle();
+      engine::GameObject& changer = makeWorldSprite(world_, name + "Chosen", nullptr, at, kChangerOrder, &panel);
+      const float scale = car ? kPicker.carChangerScale : kPicker.headgearChangerScale;
+      changer.transform().setLocalScale({scale, scale, 1.0f});
+      changer.setActive(false);
+      opener_.*slot.changer = changer.handle();
+    }
+  }
+
+  static constexpr int kChangerOrder = 40;
+
+  engine::World& world_;
+  engine::GameObject& picker_;
+  PanelOpener& opener_;
+  cubby::OwnedSlots& stock_;
+};
+
+void buildPicker(engine::World& world, CubbyParts& parts) { PickerBuilder(world, *parts.canvas).build(); }
 
 // ---- Leaving: the walk-out across the room, then the hand-over ----
 
@@ -441,9 +555,11 @@ engine::GameObject& buildCubbyCanvas(engine::World& world, engine::GameObject& r
   engine::GameObject& canvasObject = canvas.gameObject();
   // The canvas's own voice greets the child each time the cubby opens.
   addVoice(canvasObject, {"cubby_hello_1", "cubby_hello_2", "cubby_hello_3"});
+  addPlaceMusic(world, "music_cubby", &canvasObject);
   CubbyParts parts;
   parts.canvas = &canvasObject;
   parts.display = &canvasObject.addBehaviour<gifts::VehiclesReceivedOrNot>();
+  parts.looks = &canvasObject.addBehaviour<cubby::PanelLooks>();
   makeImage(canvasObject, "CubbyRoom", backdropSprite(Backdrop::Cubby), {}, {1920.0f, 1080.0f});
 
   buildDressUp(world, parts);
@@ -463,6 +579,7 @@ engine::GameObject& buildGiftBoxOverlay(engine::World& world, engine::GameObject
   engine::Canvas& canvas = makeCanvas(world, std::string(names::GiftBoxes), kOverlaySortingOrder, &receiver);
   engine::GameObject& overlay = canvas.gameObject();
   auto& picking = overlay.addBehaviour<gifts::GiftPicking>();
+  addPlaceMusic(world, "music_gifts", &overlay);
   makeImage(overlay, "Dim", nullptr, {}, {1920.0f, 1080.0f}, true, {0.1f, 0.1f, 0.3f, 0.55f});
   const auto copySet = [](const std::vector<engine::SpriteRef>& from, gifts::PictureSet& to) {
     for (std::size_t i = 0; i < to.size(); ++i) to[i] = from[i];
@@ -473,18 +590,26 @@ engine::GameObject& buildGiftBoxOverlay(engine::World& world, engine::GameObject
 
   constexpr std::array<std::string_view, 2> kBoxNames{names::GiftBox1, names::GiftBox2};
   constexpr std::array<model::GiftBox, 2> kBoxes{model::GiftBox::First, model::GiftBox::Second};
+  auto& choice = overlay.addBehaviour<gifts::GiftBoxChoice>();
   for (std::size_t i = 0; i < kBoxNames.size(); ++i) {
-    const Vec3 at{i == 0 ? -340.0f : 340.0f, 0.0f, 0.0f};
-    engine::Button& box =
-        makeButton(overlay, std::string(kBoxNames[i]), giftBoxSprite(kBoxes[i]), at, {400.0f, 300.0f});
+    const Vec3 at{i == 0 ? -kOverlay.boxSpacing : kOverlay.boxSpacing, 0.0f, 0.0f};
+    // The glow is drawn before its box, so it shines out around it.
+    engine::Image& glow =
+        makeImage(overlay, fmt::format("{}Glow", kBoxNames[i]), art("art/gifts/glow.svg", kOverlay.glowSize),
+                  at + kOverlay.glowOffset, kOverlay.glowSize, false);
+    glow.gameObject().setActive(false);
+    engine::Button& box = makeButton(overlay, std::string(kBoxNames[i]), giftBoxSprite(kBoxes[i]), at, kOverlay.giftSize);
     engine::GameObject& boxObject = box.gameObject();
     addAudio(boxObject, sound("gift_tap"));
     auto& opening = boxObject.addBehaviour<gifts::GiftsOnClickAnimation>();
     opening.Panel = cubbyTabBar.handle();
-    box.onClick.addListener([&opening] { opening.OnTap(); });
-    makeImage(boxObject, "BoxFront", giftBoxFrontSprite(kBoxes[i]), {0.0f, -185.0f, 0.0f}, {340.0f, 150.0f}, false);
-    makeImage(boxObject, "Sparkle", effectSprite(Effect::Sparkle), {170.0f, 130.0f, 0.0f}, {140.0f, 140.0f}, false);
+    box.onClick.addListener([&choice, i] { choice.choose(i); });
+    // The box's front and its sparkle are part of the box: a tap on them is a tap on the box.
+    makeImage(boxObject, "BoxFront", giftBoxFrontSprite(kBoxes[i]), kOverlay.frontOffset, kOverlay.frontSize);
+    makeImage(boxObject, "Sparkle", effectSprite(Effect::Sparkle), kOverlay.sparkleOffset, kOverlay.sparkleSize);
     picking.gifts[i] = boxObject.handle();
+    choice.boxes[i] = handleOf(opening);
+    choice.glows[i] = glow.gameObject().handle();
   }
   overlay.setActive(false);
   return overlay;

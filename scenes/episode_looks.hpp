@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -65,11 +66,13 @@ inline constexpr float kHoverHeight = 0.45f;
 inline constexpr engine::Vec3 kSpinnerPlace{8.5f, -0.8f, 0.0f};
 inline constexpr engine::Vec3 kFacingFlowerPlace{1.3f, -3.9f, 0.0f};
 
-// The stars of the side activity lie on the floor; their places hang on the wall above them.
+// The stars of the side activity lie on the floor; their places hang on the wall above them. A
+// star is a finger wide on a phone.
 inline constexpr std::array<engine::Vec3, 3> kStarPlaces{
-    {{-8.5f, -4.6f, 0.0f}, {-7.3f, -4.6f, 0.0f}, {-6.1f, -4.6f, 0.0f}}};
+    {{-8.7f, -4.6f, 0.0f}, {-7.2f, -4.6f, 0.0f}, {-5.7f, -4.6f, 0.0f}}};
 inline constexpr std::array<engine::Vec3, 3> kStarHoles{
-    {{-8.4f, -1.5f, 0.0f}, {-7.2f, -1.9f, 0.0f}, {-6.0f, -1.5f, 0.0f}}};
+    {{-8.6f, -1.5f, 0.0f}, {-7.1f, -1.9f, 0.0f}, {-5.6f, -1.5f, 0.0f}}};
+inline constexpr engine::Vec2 kStarPixels{150.0f, 150.0f};
 
 // The scrolling sky is two identical screens wide; one scroll cycle is one screen.
 inline constexpr float kScreenWidth = 19.2f;
@@ -78,14 +81,33 @@ inline constexpr engine::Vec3 kCloudsStart{-9.6f, 4.3f, 0.0f};
 // ---- The puzzles: one board per item, side by side to the right of the room ----
 
 inline constexpr float kBoardSpacing = 30.0f;
-// The finished picture is this many world units square; pieces are upright strips of it.
-inline constexpr float kPuzzleSize = 5.0f;
-// Pieces wait on both sides of the board, two a side.
-inline constexpr std::array<engine::Vec3, 4> kStartPoints{
-    {{-8.2f, 0.3f, 0.0f}, {-5.1f, -0.3f, 0.0f}, {5.1f, 0.3f, 0.0f}, {8.2f, -0.3f, 0.0f}}};
-// A piece let go within this distance of its place (per axis) snaps in: generous for small hands.
-inline constexpr float kSnapTolerance = 1.0f;
-inline constexpr float kDragScale = 1.08f;
+
+// One board's layout, in world units around the board's centre. The finished picture is a square;
+// its pieces are upright strips of it. A shuffle scatters the pieces over one tray (the start
+// points), and a piece let go away from its place glides home to the other tray, where each piece
+// has a place of its own: a returning piece never lands on another.
+struct PuzzleLayout {
+  float pictureSize;    // the finished picture's side (the board's dashed square is a little larger)
+  float trayCentreX;    // the trays' centres: -x holds the start points, +x the homes
+  float trayWidth;      // the pieces of one puzzle lie side by side across a tray
+  float snapTolerance;  // a piece let go this close to its place (per axis) snaps in: generous for small hands
+  float dragScale;      // a dragged piece grows a little under the finger
+};
+inline constexpr PuzzleLayout kPuzzle{5.6f, 6.2f, 5.6f, 1.0f, 1.08f};
+
+// The most pieces a puzzle may have: a tray holds this many strips, each at least as wide as a
+// finger on a phone.
+inline constexpr int kMostPieces = 4;
+
+enum class Tray : std::uint8_t { Start, Home };
+
+// Where piece `slot` of a puzzle of `count` pieces lies in a tray.
+[[nodiscard]] constexpr engine::Vec3 trayPlace(Tray tray, int slot, int count) {
+  const float width = kPuzzle.trayWidth / static_cast<float>(count);
+  const float x = -kPuzzle.trayWidth * 0.5f + width * (static_cast<float>(slot) + 0.5f);
+  const float centre = tray == Tray::Start ? -kPuzzle.trayCentreX : kPuzzle.trayCentreX;
+  return {centre + x, 0.0f, 0.0f};
+}
 
 // The camera glides to a board and back in this time; the pieces show once it has arrived.
 inline constexpr float kCameraGlide = 0.8f;

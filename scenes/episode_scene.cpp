@@ -18,11 +18,13 @@
 #include "engine/ui.hpp"
 #include "episodes/birthday_ache.hpp"
 #include "episodes/blast_effect.hpp"
+#include "episodes/character_dress.hpp"
 #include "episodes/check_and_change_item.hpp"
 #include "episodes/dedault_image.hpp"
 #include "episodes/episode_events.hpp"
 #include "episodes/episode_tables.hpp"
 #include "episodes/item_activity.hpp"
+#include "episodes/reward_hold.hpp"
 #include "model/character_states.hpp"
 #include "model/characters.hpp"
 #include "model/outfit.hpp"
@@ -79,6 +81,7 @@ constexpr int kCharacterOrder = 20;
 constexpr int kBesideCharacterOrder = 21;
 constexpr int kMouthOrder = 22;
 constexpr int kBlastOrder = 40;
+constexpr int kCheerOrder = 45;
 constexpr int kCanvasOrder = 5;
 
 // Items not yet done show pale; their markers show them in full colour once they are done.
@@ -112,11 +115,18 @@ constexpr Vec3 kSecondMouthPlace{0.7f, 1.6f, 0.0f};
 constexpr Vec3 kCompanionPlace{1.9f, 1.4f, 0.0f};
 constexpr Vec3 kSwitchMarkPlace{0.0f, -2.6f, 0.0f};
 
-// Every puzzle's pieces start on start points of their own.
+// The riding character's portrait, in the camera's bottom right corner (camera units; z brings it
+// back to the world's plane).
+constexpr Vec3 kCheerPlace{8.3f, -4.2f, 10.0f};
+constexpr float kCheerScale = 0.3f;
+// The items are let go this long after the slowest blast should have faded, should it never come.
+constexpr float kRewardMargin = 1.0f;
+
+// Every puzzle's pieces fit a tray.
 static_assert([] {
   for (const episodes::EpisodeRules& rules : episodes::kEpisodeRules) {
     for (const int count : rules.pieceCounts) {
-      if (count < 1 || static_cast<std::size_t>(count) > kStartPoints.size()) return false;
+      if (count < 1 || count > kMostPieces) return false;
     }
   }
   return true;
@@ -166,7 +176,7 @@ private:
     prompt.addBehaviour<shell::WaitAndPlay>().waitingTime = kIdlePromptSeconds;
 
     makeObject(world_, "MusicDucking").addBehaviour<shell::CheckAndReduce>();
-    useMusic(world_, episodeSounds(episode_).music);
+    addPlaceMusic(world_, episodeSounds(episode_).music);
   }
 
   // ---- The room ----
@@ -195,8 +205,8 @@ private:
   // Three stars to put back on the wall with a finger: a little game beside the items that counts
   // for no puzzle (the pieces of the items' puzzles are dragged with a finger or the mouse).
   void buildSideActivity() {
-    const engine::SpriteRef star = art(commonPicture("star.svg"), {100.0f, 100.0f});
-    const engine::SpriteRef hole = art(commonPicture("star_place.svg"), {100.0f, 100.0f});
+    const engine::SpriteRef star = art(commonPicture("star.svg"), kStarPixels);
+    const engine::SpriteRef hole = art(commonPicture("star_place.svg"), kStarPixels);
     std::array<GameObject*, 3> holes{};
     for (std::size_t i = 0; i < holes.size(); ++i) {
       holes[i] = &makeWorldSprite(world_, fmt::format("StarPlace{}", i + 1), hole, kStarHoles[i], kStarHoleOrder);
@@ -226,9 +236,30 @@ private:
     buildCopySet();
     buildHover();
     buildDisplay();
+    buildDress();
     buildEffects();
     buildMouths();
     buildPresenter();
+    buildCheer();
+  }
+
+  // The outfit's effects and the mouths hang on the dress, which stands on whichever body shows.
+  void buildDress() {
+    dress_ = &makeObject(world_, "TweekoDress", nullptr, kCharacterPlace);
+    dress_->transform().setLocalScale(uniform(kCharacterScale));
+    auto& dresser = makeObject(world_, "TweekoDresser").addBehaviour<episodes::CharacterDress>();
+    dresser.body = lead_->handle();
+    dresser.copy = copy_[0]->handle();
+    dresser.dress = dress_->handle();
+    dresser.shadow = shadow_->handle();
+  }
+
+  // While the character rides, its portrait cheers from the corner of the screen during a puzzle
+  // (the tap handlers' picture swap): the body on its vehicle is never touched.
+  void buildCheer() {
+    GameObject& cheer = makeWorldSprite(world_, "TweekoCheer", nullptr, kCheerPlace, kCheerOrder, camera_);
+    cheer.transform().setLocalScale(uniform(kCheerScale));
+    cheer_ = cheer.getBehaviour<engine::SpriteRenderer>();
   }
 
   void buildPrimarySet() {
@@ -253,13 +284,15 @@ private:
   void buildCopySet() {
     GameObject& set = makeObject(world_, "TweekoSet_New");
     const std::array<std::string_view, 4> names{"Tweeko_New", "TweekoFriend_New", "TweekoShadow_New", "TweekoMark_New"};
+    // Only the body is drawn twice over: the companion, the shadow and the mark stay with the
+    // primary set (which keeps them shown), so their copies have nothing to draw and nothing
+    // shows doubled.
     for (std::size_t i = 0; i < copy_.size(); ++i) {
       GameObject& object = makeObject(world_, std::string(names[i]), &set, primary_[i]->transform().position());
-      object.addBehaviour<engine::SpriteRenderer>();
+      if (i == 0) object.addBehaviour<engine::SpriteRenderer>();
       object.setActive(false);
       copy_[i] = &object;
     }
-    copyRenderer_ = copy_[0]->getBehaviour<engine::SpriteRenderer>();
     // The copy floats on its own animator while a floating outfit is worn.
     floatAnimator_ = &makeAnimator(*copy_[0]);
     const AnimationClipRef floating = floatClip(kCharacterPlace, kHoverHeight, 2.4f);
@@ -291,7 +324,7 @@ private:
 
   GameObject& characterPart(std::string name, engine::SpriteRef sprite, Vec3 place, int order,
                             engine::Color tint = engine::Color::white()) {
-    GameObject& part = makeWorldSprite(world_, std::move(name), std::move(sprite), place, order, lead_);
+    GameObject& part = makeWorldSprite(world_, std::move(name), std::move(sprite), place, order, dress_);
     part.getBehaviour<engine::SpriteRenderer>()->color = tint;
     return part;
   }
@@ -322,7 +355,7 @@ private:
   }
 
   void buildMouths() {
-    GameObject& mouths = makeObject(world_, "Mouths", lead_);
+    GameObject& mouths = makeObject(world_, "Mouths", dress_);
     auto& selector = mouths.addBehaviour<cubby::WhichTweekoNeeds>();
     const engine::SpriteRef mouth = art(commonPicture("mouth.svg"), {70.0f, 36.0f});
     const engine::SpriteRef second = art(commonPicture("second_mouth.svg"), {70.0f, 70.0f});
@@ -345,6 +378,7 @@ private:
     GameObject& object = makeObject(world_, "CakeColorChecker");
     addPoseStates();
     auto& presenter = object.addBehaviour<cubby::ChangeCharacter>();
+    presenter_ = &presenter;
     const std::vector<engine::SpriteRef> plain = plainCharacterSprites();
     for (std::size_t i = 0; i < presenter.charSprite.size() && i < plain.size(); ++i)
       presenter.charSprite[i] = plain[i];
@@ -498,9 +532,19 @@ private:
     controller.HatTime = controller.CarTime = look_.blastDelay;
     controller.GiftTime = look_.giftBlastDelay;
     controller.backBtn = backButton_->gameObject().handle();
-    controller.Tweeko_new = copy_[0]->handle();
+    // The character the room gets back after the final view is the one the presenter dresses.
+    controller.Tweeko_new = lead_->handle();
+    // The items wait from an item's final view until its blast has faded (see buildCameraStates).
+    GameObject& holdObject = makeObject(world_, "RewardHold");
+    rewardHold_ = &holdObject.addBehaviour<episodes::RewardHold>();
+    rewardHold_->longestReward = kCameraStateLength + look_.giftBlastDelay + kBlastSeconds + kRewardMargin;
     // Exactly one gift check per finished blast: a second one would count the done items twice.
-    blastEffect_->OnAnimationFinished.addListener(giftCheckOf(controller));
+    // Then the items are free again (after the check, so that a box it brings comes first).
+    blastEffect_->OnAnimationFinished.addListener(
+        [check = giftCheckOf(controller), release = engine::whileAlive(*rewardHold_, &episodes::RewardHold::release)] {
+          check();
+          release();
+        });
   }
 
   void buildItems() {
@@ -518,8 +562,9 @@ private:
                                               kItemPlaces[item.index], kItemOrder);
       object.getBehaviour<engine::SpriteRenderer>()->color = kPaleItem;
       episodes::ItemActivity& tap = addItemActivity(object, item.kind);
+      rewardHold_->items[item.index] = handleOf(tap);
       tap.CameraMove = handleOf(*cameraAnimator_);
-      tap.characterChange = handleOf(*copyRenderer_);
+      tap.characterChange = handleOf(*cheer_);
       tap.charSprites = plainCharacterSprites();
       tap.chaneClip = handleOf(*voiceClips_);
       tap.dc = handleOf(*display_);
@@ -540,8 +585,9 @@ private:
 
   // ---- The puzzles ----
 
-  // One board per item: the item's picture cut into upright strips, a faint copy of the whole
-  // picture where the strips belong, and four start points, two on each side of the board.
+  // One board per item: the item's puzzle picture cut into upright strips, a faint copy of the
+  // whole picture where the strips belong, a start point per piece in the start tray and each
+  // piece's home in the home tray.
   void buildPuzzle(const model::ItemKindInfo& item) {
     const int count = episodes::pieceCount(episode_, item.kind);
     const std::string_view stem = itemFileStem(item.kind);
@@ -550,36 +596,37 @@ private:
 
     makeWorldSprite(world_, fmt::format("{}Board", item.clickedObject),
                     art(episodePicture(look_, "board.svg"), {1920.0f, 1080.0f}), {}, kBoardOrder, &root);
-    GameObject& ghost = makeWorldSprite(world_, fmt::format("{}Picture", item.clickedObject), itemPicture(item.kind),
+    GameObject& ghost = makeWorldSprite(world_, fmt::format("{}Picture", item.clickedObject),
+                                        art(episodePicture(look_, fmt::format("{}_puzzle.svg", stem)), kItemPixels),
                                         {}, kGhostOrder, &root);
-    ghost.transform().setLocalScale(uniform(kPuzzleSize * 100.0f / kItemPixels.x));
+    ghost.transform().setLocalScale(uniform(kPuzzle.pictureSize * 100.0f / kItemPixels.x));
     ghost.getBehaviour<engine::SpriteRenderer>()->color = kGhostPicture;
 
     auto& shuffle = root.addBehaviour<puzzle::randomspan>();
     auto& reset = root.addBehaviour<puzzle::ResettingPieces>();
-    for (std::size_t i = 0; i < kStartPoints.size(); ++i) {
-      GameObject& point =
-          makeObject(world_, fmt::format("{}Start{}", item.clickedObject, i + 1), &root, kStartPoints[i]);
+    for (int i = 0; i < count; ++i) {
+      GameObject& point = makeObject(world_, fmt::format("{}Start{}", item.clickedObject, i + 1), &root,
+                                     trayPlace(Tray::Start, i, count));
       shuffle.spawnPoints.push_back(point.handle());
     }
 
     GameObject& group = makeObject(world_, fmt::format("{}Pieces", item.clickedObject), &root);
-    const float width = kPuzzleSize / static_cast<float>(count);
+    const float size = kPuzzle.pictureSize;
+    const float width = size / static_cast<float>(count);
     for (int i = 0; i < count; ++i) {
-      const auto slot = static_cast<std::size_t>(i);
-      const Vec3 place{-kPuzzleSize * 0.5f + width * (static_cast<float>(i) + 0.5f), 0.0f, 0.0f};
+      const Vec3 place{-size * 0.5f + width * (static_cast<float>(i) + 0.5f), 0.0f, 0.0f};
       GameObject& target = makeObject(world_, fmt::format("{}Place{}", item.clickedObject, i + 1), &root, place);
       const engine::SpriteRef strip = art(episodePicture(look_, fmt::format("{}_piece_{}.svg", stem, i + 1)),
-                                          {width * 100.0f, kPuzzleSize * 100.0f});
+                                          {width * 100.0f, size * 100.0f});
       const std::string_view name = model::pieceName(episode_, item.kind);
-      GameObject& piece = makeTappableSprite(world_, fmt::format("{}Piece{}", name, i + 1), strip, kStartPoints[slot],
+      GameObject& piece = makeTappableSprite(world_, fmt::format("{}Piece{}", name, i + 1), strip, trayPlace(Tray::Home, i, count),
                                              kPieceOrder, &group);
       addAudio(piece, sound(episodeSounds(episode_).pickUp));
       auto& behaviour = piece.addBehaviour<puzzle::PuzzlePiece>();
       behaviour.targetPiecePosition = target.handle();
-      behaviour.scalepoints = {kDragScale, kDragScale};
+      behaviour.scalepoints = {kPuzzle.dragScale, kPuzzle.dragScale};
       behaviour.ObjName = std::string(name);
-      behaviour.distanceToGo = kSnapTolerance;
+      behaviour.distanceToGo = kPuzzle.snapTolerance;
       shuffle.dragPieces.push_back(piece.handle());
       reset.dragPieces.push_back(piece.handle());
     }
@@ -604,14 +651,15 @@ private:
       toBoard.active(back, {{0.0f, false}, {kCameraGlide, true}});
       addState(*cameraAnimator_, model::cameraState(episode_, item.kind), share(std::move(toBoard)));
 
+      // The reward holds the other items from the start of the way back until the blast has
+      // faded; the room gets its character back, dressed, as the camera arrives.
       AnimationClip finalView = toRoom(board, pieces, back);
+      finalView.event(0.0f, engine::whileAlive(*rewardHold_, &episodes::RewardHold::hold));
       finalView.event(kCameraStateLength, engine::whileAlive(*voiceSource_, &engine::AudioSource::play));
+      finalView.event(kCameraStateLength, characterBack());
       addState(*cameraAnimator_, model::finalViewState(episode_, item.kind), share(std::move(finalView)));
-      // Left by the back button, the puzzle is no turn that brings the character back later: the
-      // room gets it back as the camera arrives.
       AnimationClip returnView = toRoom(board, pieces, back);
-      returnView.event(kCameraStateLength,
-                       engine::whileAlive(*display_, &episodes::DedaultImage::unhideTweekoAndCharacter));
+      returnView.event(kCameraStateLength, characterBack());
       addState(*cameraAnimator_, returnViewState(episode_, item.kind), share(std::move(returnView)));
     }
 
@@ -622,6 +670,11 @@ private:
       if (!kind || !animator) return;
       animator->play(returnViewState(episode, *kind));
     });
+  }
+
+  // The presenter dresses and shows the character's own body again; its copy steps aside.
+  [[nodiscard]] std::function<void()> characterBack() const {
+    return engine::whileAlive(*presenter_, &cubby::ChangeCharacter::characterFromCubby);
   }
 
   static AnimationClip toRoom(Vec3 board, Handle<GameObject> pieces, Handle<GameObject> back) {
@@ -660,7 +713,9 @@ private:
   GameObject* shadow_ = nullptr;
   engine::Animator* poseAnimator_ = nullptr;
   engine::Animator* floatAnimator_ = nullptr;
-  engine::SpriteRenderer* copyRenderer_ = nullptr;
+  GameObject* dress_ = nullptr;
+  engine::SpriteRenderer* cheer_ = nullptr;
+  cubby::ChangeCharacter* presenter_ = nullptr;
   std::array<GameObject*, 4> primary_{};
   std::array<GameObject*, 4> copy_{};
   episodes::DedaultImage* display_ = nullptr;
@@ -677,6 +732,7 @@ private:
   engine::Image* curtain_ = nullptr;
 
   episodes::BlastEffect* blastEffect_ = nullptr;
+  episodes::RewardHold* rewardHold_ = nullptr;
   std::array<GameObject*, kItemCount> pieceGroups_{};  // per item: the pieces the camera shows
 };
 

@@ -225,6 +225,19 @@ def gifts():
               f'<rect x="140" y="20" width="40" height="150" fill="{ribbon}" {THIN}/>'
               f'<rect x="20" y="20" width="280" height="34" rx="14" fill="{ribbon}" {THIN}/>'
               + star(70, 110, 22, "#ffffff") + star(250, 110, 22, "#ffffff"))
+    # The warm glow behind the box the child chose: soft rings, brightest in the middle.
+    rings = "".join(f'<circle cx="160" cy="160" r="{radius}" fill="#fff3a0" fill-opacity="0.22"/>'
+                    for radius in (158, 132, 106, 80))
+    write("gifts", "glow", 320, 320, rings)
+    # The badge on the panel item the character wears or rides: a green tick in a white ring.
+    write("gifts", "worn_badge", 120, 120,
+          f'<circle cx="60" cy="60" r="52" fill="#5cd65c" stroke="#ffffff" stroke-width="10"/>'
+          f'<path d="M34 62 L52 80 L86 42" fill="none" stroke="#ffffff" stroke-width="14" stroke-linecap="round" '
+          f'stroke-linejoin="round"/>')
+    # Where a gift not yet owned will stand: an empty, dashed slot.
+    write("gifts", "empty_slot", 220, 170,
+          f'<rect x="8" y="8" width="204" height="154" rx="24" fill="#ffffff" fill-opacity="0.35" stroke="{INK}" '
+          f'stroke-opacity="0.35" stroke-width="6" stroke-dasharray="18 12"/>')
 
 
 def effects():

@@ -7,7 +7,8 @@
 
 #include "cubby/change_character.hpp"
 #include "engine/animator.hpp"
-#include "gifts/gifts_receiver_box.hpp"
+#include "cubby/cubby_vocabulary.hpp"
+#include "engine/world.hpp"
 #include "model/store_keys.hpp"
 #include "tests/cubby/cubby_test_support.hpp"
 #include "tests/support/scene_fixture.hpp"
@@ -35,8 +36,23 @@ constexpr std::array<std::pair<Shadows, std::string_view>, 4> kShadows{{
     {&GoBack::smallShadowForVehicles, "vehicle"},
 }};
 
-// The cubby's walk-out object with its animator, shadows and effects, and the gift receiver it
-// hands back to. The walk-out object starts switched off; the child's leave button activates it.
+// Whoever owns the cubby, as the walk-out reaches it: by the name of its closing operation. Like
+// the gift receiver, it hides the cubby and refreshes the episode's presenter behind it.
+class CubbyOwner final : public engine::Behaviour {
+public:
+  CubbyOwner() {
+    registerCall(cubby::kCubbyClosedCall, [this] {
+      if (GameObject* canvas = mainCanvas.get()) canvas->setActive(false);
+      if (GameObject* presenter = world().find("CakeColorChecker")) {
+        presenter->getBehaviour<cubby::ChangeCharacter>()->getCharacter();
+      }
+    });
+  }
+  engine::Handle<GameObject> mainCanvas;
+};
+
+// The cubby's walk-out object with its animator, shadows and effects, and the owner it hands
+// back to. The walk-out object starts switched off; the child's leave button activates it.
 class WalkOutTest : public support::SceneFixture {
 protected:
   WalkOutTest() {
@@ -45,10 +61,9 @@ protected:
     goBack = &walkOut->addBehaviour<GoBack>();
 
     GameObject& receiverObject = make("GiftsReceiver");
-    receiver = &receiverObject.addBehaviour<gifts::GiftsReceiverBox>();
+    receiver = &receiverObject.addBehaviour<CubbyOwner>();
     mainCanvas = &make("MainCanvas");
     receiver->mainCanvas = mainCanvas->handle();
-    receiver->gifts = make("GiftsOverlay").handle();
     goBack->gftRecvrBx = handleOf(*receiver);
 
     GameObject& character = make("Character");
@@ -125,7 +140,7 @@ protected:
 
   GameObject* walkOut = nullptr;
   GoBack* goBack = nullptr;
-  gifts::GiftsReceiverBox* receiver = nullptr;
+  CubbyOwner* receiver = nullptr;
   GameObject* mainCanvas = nullptr;
   engine::Animator* animator = nullptr;
   GameObject* dummyCanvas = nullptr;

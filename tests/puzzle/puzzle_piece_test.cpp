@@ -53,6 +53,34 @@ TEST_F(PuzzlePieceTest, DraggedPieceSitsUnderThePointerClimbsAndGrowsThenGlidesH
   EXPECT_EQ(store.getInt(Constants::C_DRAG), 0);
 }
 
+TEST_F(PuzzlePieceTest, APieceGlidingHomeIsPickedUpWhereTheFingerCatchesIt) {
+  Piece piece = makePiece("Cake", {-6.0f, 0.0f, 0.0f}, {5.0f, 3.0f, 0.0f});
+  settle();
+  dropAt(piece, {2.0f, -2.0f, 0.0f});
+  advance(0.2f);  // on its way home
+  const Vec3 caught = piece.position();
+  ASSERT_GT(caught.x, -5.5f);
+  pressAt(screenOf(caught));
+  moveTo(screenOf(Vec3{4.6f, 2.6f, 0.0f}));
+  advance(0.5f);
+  expectAt(piece.position(), {4.6f, 2.6f, 0.0f});
+  releaseAt(screenOf(Vec3{4.6f, 2.6f, 0.0f}));
+  advance(0.5f);
+  expectAt(piece.position(), {5.0f, 3.0f, 0.0f});
+  EXPECT_TRUE(piece.behaviour->locked);
+}
+
+TEST_F(PuzzlePieceTest, APieceGlidingIntoItsPlaceStaysOnItsWay) {
+  Piece piece = makePiece("Cake", {-6.0f, 0.0f, 0.0f}, {5.0f, 3.0f, 0.0f});
+  settle();
+  dropAt(piece, {4.0f, 2.0f, 0.0f});
+  step();
+  press(*piece.object);
+  moveTo(screenOf(Vec3{-3.0f, -3.0f, 0.0f}));
+  advance(0.5f);
+  expectAt(piece.position(), {5.0f, 3.0f, 0.0f});
+}
+
 // Released at the given offset from its place (default tolerance 2): snap or return.
 struct ToleranceCase {
   float dx;

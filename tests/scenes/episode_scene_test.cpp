@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <variant>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/animator.hpp"
+#include "engine/collider.hpp"
 #include "engine/progress_store.hpp"
 #include "engine/sprite.hpp"
 #include "engine/ui.hpp"
@@ -24,6 +28,7 @@
 #include "puzzle/resetting_pieces.hpp"
 #include "scenes/art.hpp"
 #include "scenes/build_list.hpp"
+#include "scenes/episode_looks.hpp"
 #include "scenes/episode_scene.hpp"
 #include "tests/support/scene_fixture.hpp"
 
@@ -107,6 +112,21 @@ protected:
     return store.getString(model::milestoneKey(episode(), which)) == model::values::YES;
   }
   [[nodiscard]] engine::GameObject* giftBoxes() const { return world.find("GiftBoxes"); }
+
+  // Exactly one of the character's two bodies shows, its mouth and shadow with it, and no copy of
+  // the shadow draws.
+  void expectOneWholeCharacter() {
+    engine::GameObject* body = world.find("Tweeko");
+    engine::GameObject* copy = world.find("Tweeko_New");
+    ASSERT_TRUE((body == nullptr) != (copy == nullptr)) << "one body, not " << (body ? 2 : 0);
+    const engine::GameObject* dress = world.find("TweekoDress");
+    ASSERT_NE(dress, nullptr);
+    EXPECT_NEAR(dress->transform().position().x, (body ? body : copy)->transform().position().x, 1e-3f);
+    EXPECT_NE(world.find("KivMouth"), nullptr);
+    EXPECT_NE(world.find("TweekoShadow"), nullptr);
+    const engine::GameObject* shadowCopy = world.find("TweekoShadow_New");
+    EXPECT_TRUE(shadowCopy == nullptr || shadowCopy->getBehaviour<engine::SpriteRenderer>() == nullptr);
+  }
 };
 
 // ---- The puzzles agree with the controller ----
@@ -158,6 +178,7 @@ TEST_P(EpisodeSceneTest, TheCameraHasEveryTapStateAndFinalViewAndTheBlastChecksF
 // ---- Played through the child's input ----
 
 TEST_P(EpisodeSceneTest, TappingAnItemBringsItsPuzzleAndTheBackButtonReturnsToTheRoom) {
+  store.setString(model::keys::SelectedCharacter, "Kiv");
   buildAlone();
   tap(item(ItemKind::Hat));
   advance(2.2f);
@@ -174,14 +195,18 @@ TEST_P(EpisodeSceneTest, TappingAnItemBringsItsPuzzleAndTheBackButtonReturnsToTh
   EXPECT_NEAR(camera().transform().position().x, 0.0f, 1e-4f);
   EXPECT_FALSE(done(ItemKind::Hat));
 
-  // A second turn moves the character off to its (hidden) copy; left unfinished, the room still
-  // gets the character back.
-  tap(item(ItemKind::Cake));
-  advance(2.2f);
-  EXPECT_EQ(world.find("Tweeko_New"), nullptr);
-  world.find("BackBtn")->getBehaviour<engine::Button>()->click();
-  advance(1.2f);
-  EXPECT_NE(world.find("Tweeko_New"), nullptr);
+  // Every turn hands the character over to its copy, and every way back to the room gives it
+  // back: one body, dressed, over one shadow.
+  for (int turn = 0; turn < 2; ++turn) {
+    tap(item(ItemKind::Cake));
+    advance(0.1f);
+    expectOneWholeCharacter();
+    advance(2.1f);
+    world.find("BackBtn")->getBehaviour<engine::Button>()->click();
+    advance(1.2f);
+    expectOneWholeCharacter();
+    EXPECT_NE(world.find("Tweeko"), nullptr);
+  }
 }
 
 TEST_P(EpisodeSceneTest, SixItemsPlayedGiveTheVehicleBoxAfterTheThirdAndThePropBoxAfterTheSixth) {
@@ -211,6 +236,72 @@ TEST_P(EpisodeSceneTest, SixItemsPlayedGiveTheVehicleBoxAfterTheThirdAndThePropB
     } else {
       EXPECT_EQ(giftBoxes(), nullptr);
     }
+  }
+}
+
+// A child who taps the next item as soon as the camera is back: the solved item still counts, its
+// blast plays out where it stands, and the next turn starts once the reward has shown.
+TEST_P(EpisodeSceneTest, ASolvedItemAlwaysCountsAndItsRewardShowsBeforeTheNextTurn) {
+  buildAlone();
+  playItem(ItemKind::Fork);
+  tap(item(ItemKind::Gift));
+  advance(2.2f);
+  for (engine::GameObject* piece : piecesOf(ItemKind::Gift)) {
+    drag(*piece, piece->getBehaviour<puzzle::PuzzlePiece>()->targetPiecePosition.get()->transform().position());
+  }
+  advance(1.0f + 0.9f);  // the final view has brought the camera back
+  tap(item(ItemKind::Cake));
+  advance(0.5f);
+  EXPECT_NEAR(camera().transform().position().x, 0.0f, 1e-4f) << "the camera stays on the reward";
+  EXPECT_NE(store.getString(model::itemKindInfo(ItemKind::Cake).flagKey), model::values::YES);
+  // The blast shows on the gift, whose tap was the last that started a turn.
+  advance(1.0f + scenes::episodeLook(episode()).giftBlastDelay + 0.1f - 2.4f);
+  const engine::GameObject* blast = world.find("Blast");
+  ASSERT_NE(blast, nullptr);
+  EXPECT_NEAR(blast->transform().position().x, item(ItemKind::Gift).transform().position().x, 1e-4f);
+
+  advance(1.5f);
+  EXPECT_TRUE(done(ItemKind::Gift));
+  tap(item(ItemKind::Cake));
+  advance(1.0f);
+  EXPECT_EQ(store.getString(model::itemKindInfo(ItemKind::Cake).flagKey), model::values::YES) << "then the cake's turn";
+}
+
+// A phone of 844 x 390 points shows the 1920 x 1080 screen letterboxed at this scale; a finger
+// needs 48 points.
+constexpr float kPhoneScale = std::min(844.0f / 1920.0f, 390.0f / 1080.0f);
+constexpr float kFingerPoints = 48.0f;
+
+float worldScale(const engine::GameObject& object, bool axisX) {
+  float scale = 1.0f;
+  for (const engine::GameObject* at = &object; at; at = at->parent()) {
+    scale *= axisX ? at->transform().localScale().x : at->transform().localScale().y;
+  }
+  return scale;
+}
+
+// Every thing a child can tap or drag in an episode, the gift boxes and the cubby that open over
+// it included, is a finger wide on a phone (the camera shows 100 logical pixels a world unit).
+TEST_P(EpisodeSceneTest, EveryTargetIsAFingerWideOnAPhone) {
+  enterFromEntryScene();
+  std::vector<engine::Collider2D*> colliders;
+  world.findBehaviours(colliders, true);
+  ASSERT_FALSE(colliders.empty());
+  for (const engine::Collider2D* collider : colliders) {
+    const auto* box = std::get_if<engine::BoxShape>(&collider->shape);
+    ASSERT_NE(box, nullptr) << collider->gameObject().name();
+    const float narrow = std::min(box->size.x * std::abs(worldScale(collider->gameObject(), true)),
+                                  box->size.y * std::abs(worldScale(collider->gameObject(), false)));
+    EXPECT_GE(narrow * 100.0f * kPhoneScale, kFingerPoints) << collider->gameObject().name();
+  }
+  std::vector<engine::Button*> buttons;
+  world.findBehaviours(buttons, true);
+  ASSERT_GT(buttons.size(), 20u);
+  for (const engine::Button* button : buttons) {
+    const auto* image = button->gameObject().getBehaviour<engine::Image>();
+    ASSERT_NE(image, nullptr) << button->gameObject().name();
+    const engine::Rect rect = engine::uiScreenRect(button->gameObject(), image->size);
+    EXPECT_GE(std::min(rect.width, rect.height) * kPhoneScale, kFingerPoints) << button->gameObject().name();
   }
 }
 

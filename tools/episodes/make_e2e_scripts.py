@@ -15,9 +15,12 @@ leaving and the character showing the outfit in the episode; home and back keeps
 a done item played again gives no box; the back key during a puzzle freezes it. The last script
 checks that the six runs collected every vehicle and every prop.
 
-Which gift a box holds follows from the seed; GIFTS below lists what each episode's boxes give
-with seed 7: the script takes the first of the two boxes, and in the last run, where one gift of
-each kind is left, the single box (GiftBox2). Run from anywhere: python3 tools/episodes/make_e2e_scripts.py
+Which gift a box holds follows from the seed; EPISODES below lists what each episode's boxes give
+with seed 7: the script takes the first of the two boxes (and taps the second at once, which gives
+nothing more), and in the last run, where one gift of each kind is left, the single box
+(GiftBox2). The second item of each run is solved by a child who taps the next item as soon as the
+camera is back: the reward plays out and counts first. (The first item's solve also puts the
+side activity's stars back, which takes longer than the reward.) Run from anywhere: python3 tools/episodes/make_e2e_scripts.py
 """
 
 from pathlib import Path
@@ -26,12 +29,12 @@ OUT = Path(__file__).resolve().parents[2] / "tests" / "e2e"
 
 # Code, letter, scene prefix, character, the vehicle and the prop taken from the boxes.
 EPISODES = [
-    ("BA", "", "BirthdayAche_", "DL", 3, 2),
-    ("BB", "B", "B_", "Tobu", 5, 5),
-    ("WW", "V", "V_", "Mipa", 1, 1),
-    ("SS", "S", "S_", "Kiv", 4, 3),
-    ("JP", "J", "JP_", "DL", 2, 6),
-    ("WF", "W", "W_", "Tobu", 6, 4),
+    ("BA", "", "BirthdayAche_", "DL", 4, 3),
+    ("BB", "B", "B_", "Tobu", 5, 4),
+    ("WW", "V", "V_", "Mipa", 2, 5),
+    ("SS", "S", "S_", "Kiv", 1, 2),
+    ("JP", "J", "JP_", "DL", 6, 6),
+    ("WF", "W", "W_", "Tobu", 3, 1),
 ]
 
 VEHICLES = ["BPlane", "PPlane", "BCab", "PCab", "BFly", "PFly"]
@@ -77,6 +80,15 @@ def item_turn(code, letter, item, key, expect_box):
     return "\n".join(lines) + "\n"
 
 
+def rewarded_turn(letter, prefix, item, key, next_item):
+    # A child who taps the next item as soon as the camera is back: the reward plays out first,
+    # and the solved item counts.
+    return "\n".join([
+        f"tap {item}Item", "wait 2.2", "solve", "wait 0.2", f"tap {next_item}Item", "wait 0.5",
+        f'expect state "Main Camera" {prefix}{item[0]}FinalView', f"expect inactive {next_item}Pieces", "wait 3",
+        f"expect key {letter}{key} = DONE", f"expect active {item}Done", "expect inactive GiftBoxes"]) + "\n"
+
+
 def box(code, character, kind, number, last):
     panel = {"VEHICLE": "DLVehiclesPanel" if character == "DL" else "VehiclesPanel", "PROP": "PropsPanel"}[kind]
     slot = "Vehicle" if kind == "VEHICLE" else "Prop"
@@ -91,7 +103,8 @@ expect key {milestone}{code} = YES
 expect key VEHICLEORPROP = {kind}
 expect active GiftBoxes
 shot {code.lower()}-gift-box-{slot.lower()}
-tap {"GiftBox2" if last else "GiftBox1"}
+{"tap GiftBox2" if last else "tap GiftBox1" + chr(10) + "tap GiftBox2"}
+{"" if last else "expect active GiftBox1Glow" + chr(10) + "expect inactive GiftBox2Glow"}
 wait 4.5
 expect key EXISTED_{kind}_{number} = YES_{number}
 expect active MainCanvas
@@ -125,8 +138,9 @@ def episode_script(index):
     out.append(f"tap {code}\nwait 4\nexpect scene {code}\nshot {code.lower()}-room\n")
 
     # Three items, the vehicle box.
-    for item, key in ITEMS[:3]:
-        out.append(item_turn(code, letter, item, key, item == "Gift"))
+    out.append(item_turn(code, letter, *ITEMS[0], False))
+    out.append(rewarded_turn(letter, prefix, *ITEMS[1], ITEMS[2][0]))
+    out.append(item_turn(code, letter, *ITEMS[2], True))
     out.append(box(code, character, "VEHICLE", vehicle, index == len(EPISODES) - 1))
 
     out.append(f"""\

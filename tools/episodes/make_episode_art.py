@@ -3,7 +3,8 @@
 
 Every episode gets its own room (background, scrolling clouds, puzzle board, pinwheel) and its own
 six items in its own colours; each item's puzzle pieces are upright strips cut from the item's
-picture, as many as the episode's puzzle of that item has. The pictures the six scenes share (the
+puzzle picture (the item on a card, laid or widened so that it spans the card), as many as the
+episode's puzzle of that item has: every strip carries a part of the item. The pictures the six scenes share (the
 stars of the side activity, the flower, the mouths, the badge of a done item) go to common/.
 
 Run from anywhere: python3 tools/episodes/make_episode_art.py
@@ -135,7 +136,7 @@ def board(c):
     top, bottom = c["sky"]
     body = f"""<rect width="1920" height="1080" fill="{bottom}"/>
 <rect x="0" y="0" width="1920" height="1080" fill="{top}" opacity="0.5"/>
-<rect x="690" y="270" width="540" height="540" rx="36" fill="#ffffff" stroke="{c["accent"]}" stroke-width="10"
+<rect x="660" y="240" width="600" height="600" rx="36" fill="#ffffff" stroke="{c["accent"]}" stroke-width="10"
  stroke-dasharray="26 16"/>
 <rect x="60" y="200" width="560" height="680" rx="48" fill="{c["floor"]}" opacity="0.45"/>
 <rect x="1300" y="200" width="560" height="680" rx="48" fill="{c["floor"]}" opacity="0.45"/>
@@ -227,14 +228,33 @@ def item_file(body):
     return svg(300, 300, body)
 
 
+# How an item lies on its puzzle card so that it spans the card from side to side: the fork and
+# the spoon lie down, the party cone is widened. Items not named here span it as they stand.
+PUZZLE_FITS = {
+    "fork": "rotate(-90 150 150)",
+    "spoon": "rotate(-90 150 150)",
+}
+CONE_FIT = "translate(150 0) scale(1.45 1) translate(-150 0)"
+
+
+def puzzle_body(name, body, c):
+    fit = PUZZLE_FITS.get(name)
+    if name == "hat" and c["motif"] in ("balloons", "planets"):
+        fit = CONE_FIT
+    card = (f'<rect x="5" y="5" width="290" height="290" rx="22" fill="{c["sky"][1]}" stroke="{c["accent"]}" '
+            f'stroke-width="6"/>')
+    return card + (f'<g transform="{fit}">{body}</g>' if fit else body)
+
+
 def piece_file(body, index, count):
-    # Strip `index` of `count` of the item's 300 x 300 picture, shown at the puzzle's 500 px height.
+    # Strip `index` of `count` of the item's 300 x 300 puzzle picture, shown at the puzzle's 560 px
+    # height.
     width = 300 / count
     x = width * index
-    pixels = 500 / count
+    pixels = 560 / count
     frame = (f'<rect x="{x + 2}" y="2" width="{width - 4}" height="296" rx="10" fill="none" stroke="#ffffff" '
              f'stroke-width="4" opacity="0.8"/>')
-    return svg(f"{pixels:g}", 500, f'<rect x="{x}" y="0" width="{width}" height="300" fill="#ffffff" opacity="0.6"/>'
+    return svg(f"{pixels:g}", 560, f'<rect x="{x}" y="0" width="{width}" height="300" fill="#ffffff" opacity="0.6"/>'
                f"{body}{frame}", view=f"{x:g} 0 {width:g} 300")
 
 
@@ -271,10 +291,12 @@ def main():
         for (name, draw), count in zip(ITEMS, PIECES[code]):
             body = draw(colours)
             write(folder / f"{name}.svg", item_file(body))
+            puzzle = puzzle_body(name, body, colours)
+            write(folder / f"{name}_puzzle.svg", item_file(puzzle))
             for stale in folder.glob(f"{name}_piece_*.svg"):
                 stale.unlink()
             for index in range(count):
-                write(folder / f"{name}_piece_{index + 1}.svg", piece_file(body, index, count))
+                write(folder / f"{name}_piece_{index + 1}.svg", piece_file(puzzle, index, count))
     for name, text in COMMON.items():
         write(ROOT / "common" / name, text)
 

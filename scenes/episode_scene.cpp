@@ -24,6 +24,7 @@
 #include "episodes/episode_events.hpp"
 #include "episodes/episode_tables.hpp"
 #include "episodes/item_activity.hpp"
+#include "episodes/item_press.hpp"
 #include "episodes/reward_hold.hpp"
 #include "model/character_states.hpp"
 #include "model/characters.hpp"
@@ -561,6 +562,8 @@ private:
       GameObject& object = makeTappableSprite(world_, fmt::format("{}Item", item.clickedObject), picture,
                                               kItemPlaces[item.index], kItemOrder);
       object.getBehaviour<engine::SpriteRenderer>()->color = kPaleItem;
+      addAudio(object, sound(episodeSounds(episode_).itemTap));
+      object.addBehaviour<episodes::ItemPress>();
       episodes::ItemActivity& tap = addItemActivity(object, item.kind);
       rewardHold_->items[item.index] = handleOf(tap);
       tap.CameraMove = handleOf(*cameraAnimator_);

@@ -27,6 +27,8 @@ std::string lineOf(const platform::InputEvent& event) {
     case Kind::PointerUp: return "queue pointer-up " + at;
     case Kind::Touch: return fmt::format("queue touch {} {} {}", event.fingerId, phaseName(event.phase), at);
     case Kind::Back: return "queue back";
+    case Kind::Wheel: return fmt::format("queue wheel {}", event.notches);
+    case Kind::ScrollKey: return fmt::format("queue scroll-key {}", platform::scrollKeyName(event.key));
   }
   return {};
 }

@@ -1,4 +1,5 @@
 // The tweeko executable: the game in a window, or headless, optionally driven by a script.
+#include <SDL.h>
 #include <fmt/core.h>
 
 #include <cstdlib>
@@ -7,18 +8,22 @@
 #include <string_view>
 #include <vector>
 
+#include "app/asset_contents.hpp"
 #include "app/options.hpp"
 #include "app/script.hpp"
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
+#include "app/stop_signals.hpp"
+#include "engine/log.hpp"
+#include "platform/common/asset_folder.hpp"
+#include "platform/sdl/sdl_library.hpp"
 #include "scenes/build_list.hpp"
+#include "shell/link_list.hpp"
 
 namespace {
 
 constexpr int kBadCommandLine = 2;
-
-// The game's assets folder in the source tree, given by the build.
-constexpr const char* kAssetsFolder = TWEEKO_ASSETS_DIR;
+constexpr int kNoAssets = 3;
 
 int runScriptFile(app::Session& session, const app::Options& options) {
   const app::ScriptFile file = app::readScriptFile(*options.script);
@@ -37,6 +42,12 @@ int runScriptFile(app::Session& session, const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, before any thread starts: every thread then leaves the two signals to the watcher.
+  const app::StopSignals stopSignals([] {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const app::ParsedOptions parsed = app::parseOptions(args);
   if (!parsed.error.empty()) {
@@ -52,7 +63,20 @@ int main(int argc, char** argv) {
     fmt::print("tweeko {}\n", app::kVersion);
     return EXIT_SUCCESS;
   }
-  const std::filesystem::path assets = options.assets.value_or(kAssetsFolder);
+  // A normal run says nothing unless the player has something to do about it.
+  if (!options.verbose) {
+    engine::setLogSink({});
+    platform::quietenLibraries(!options.headless && !options.mute);
+  }
+  const std::vector<std::filesystem::path> places =
+      platform::assetPlaces(options.assets, platform::runningExecutable(argc > 0 ? argv[0] : "tweeko"));
+  const platform::AssetSearch found = platform::findAssetFolder(places, app::assetContents());
+  if (!found.folder) {
+    fmt::print(stderr, "tweeko: {}; reinstall the game, or give its assets folder with --assets DIR\n", found.problem);
+    return kNoAssets;
+  }
+  const std::filesystem::path& assets = *found.folder;
+  shell::loadGameLinks(assets / "links.txt");
   // The game's scenes, unless the frontend's own test scene is asked for.
   app::SceneListMaker scenes;
   if (!options.demo) scenes = [](platform::MediaFiles&) { return scenes::gameBuildList(); };

@@ -37,7 +37,7 @@ constexpr Flag kFlags[] = {
     {"--headless", &Options::headless}, {"--help", &Options::help},   {"-h", &Options::help},
     {"--version", &Options::version},   {"--mute", &Options::mute},   {"--fullscreen", &Options::fullscreen},
     {"--demo", &Options::demo},         {"--report-startup", &Options::reportStartup},
-    {"--report-memory", &Options::reportMemory},
+    {"--report-memory", &Options::reportMemory}, {"--verbose", &Options::verbose},
 };
 
 // Takes an option's value into the options; the error, if the value is not good.
@@ -160,7 +160,8 @@ std::string usage() {
          "  --mute             no sound\n"
          "  --fullscreen       start in full screen (F11 switches)\n"
          "  --size WxH         the window's size (default 1280x720)\n"
-         "  --assets DIR       where the art, sound and video are (default: the game's assets folder)\n"
+         "  --assets DIR       where the art, sound and video are (default: the \"assets\" folder beside\n"
+         "                     the executable, else ../share/tweeko from the executable's folder)\n"
          "  --picture-cache DIR  where the pictures' rasters are kept between runs, so that later starts\n"
          "                     copy them instead of drawing them again (default: in a window,\n"
          "                     $XDG_CACHE_HOME/tweeko/pictures; --headless keeps none unless given one)\n"
@@ -169,10 +170,13 @@ std::string usage() {
          "  --report-startup   print a line once the first frame is presented (headless: drawn off\n"
          "                     screen), with the milliseconds since the game began setting up\n"
          "  --report-memory    print, at the end, the bytes of pictures, video and sound decoded (peak)\n"
+         "  --verbose          print the game's debug lines and the libraries' messages (a normal run\n"
+         "                     prints only what needs the player's attention)\n"
          "  --version          print the version\n"
          "  --help             print this text\n"
          "Exit status: 0 when all went well, 1 at the first unmet expectation of a script, 2 for a bad\n"
-         "command line or a script error.\n";
+         "command line or a script error, 3 when the assets folder is missing or incomplete, 4 when\n"
+         "the display went away while the game ran (its progress is saved first).\n";
 }
 
 }  // namespace app

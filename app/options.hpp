@@ -21,6 +21,7 @@ struct Options {
   bool demo = false;  // the frontend's own small test scene instead of the game
   bool reportStartup = false;  // say when the first frame has been presented (headless: drawn off screen)
   bool reportMemory = false;   // say, at the end, how many bytes of pictures, video and sound were decoded
+  bool verbose = false;        // the game's debug lines and the libraries' own messages on standard error
   int windowWidth = 1280;
   int windowHeight = 720;
   std::optional<std::filesystem::path> store;

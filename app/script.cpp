@@ -44,7 +44,7 @@ std::string needs(std::string_view what) { return "expected " + std::string(what
 
 std::string takeTarget(const std::string& word, Target& target) {
   const auto parsed = parseTarget(word);
-  if (!parsed) return "\"" + excerpt(word) + "\" is not a target (a name, a path A/B/C or @X,Y)";
+  if (!parsed) return fmt::format("\"{}\" is not a target (a name, a path A/B/C or @X,Y)", excerpt(word));
   target = *parsed;
   return {};
 }
@@ -104,11 +104,25 @@ std::string parseQueue(const Words& words, Command& command) {
     event.kind = Kind::Back;
     return {};
   }
+  if (words.size() == 2 && words[0] == "wheel") {
+    const auto notches = parseReal(words[1]);
+    if (!notches) return needs("a number of wheel notches");
+    event.kind = Kind::Wheel;
+    event.notches = static_cast<float>(*notches);
+    return {};
+  }
+  if (words.size() == 2 && words[0] == "scroll-key") {
+    const auto key = platform::scrollKeyNamed(words[1]);
+    if (!key) return needs("up, down, page-up, page-down, home or end");
+    event.kind = Kind::ScrollKey;
+    event.key = *key;
+    return {};
+  }
   if (words.size() == 2) {
     static const std::map<std::string, Kind, std::less<>> kPointer{
         {"pointer-move", Kind::PointerMove}, {"pointer-down", Kind::PointerDown}, {"pointer-up", Kind::PointerUp}};
     const auto found = kPointer.find(words[0]);
-    if (found == kPointer.end()) return needs("pointer-move, pointer-down, pointer-up, touch or back");
+    if (found == kPointer.end()) return needs("pointer-move, pointer-down, pointer-up, touch, wheel, scroll-key or back");
     event.kind = found->second;
     return pointOf(words[1], event.position);
   }
@@ -122,7 +136,8 @@ std::string parseQueue(const Words& words, Command& command) {
     event.phase = *phase;
     return pointOf(words[3], event.position);
   }
-  return needs("pointer-move|pointer-down|pointer-up @X,Y, touch FINGER PHASE @X,Y or back");
+  return needs(
+      "pointer-move|pointer-down|pointer-up @X,Y, touch FINGER PHASE @X,Y, wheel NOTCHES, scroll-key KEY or back");
 }
 
 std::string parseExpect(const Words& words, Command& command) {

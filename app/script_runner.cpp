@@ -352,7 +352,7 @@ Result Runner::expect(const Command& command) {
 bool Runner::writeShot(const std::filesystem::path& file) {
   std::error_code error;
   std::filesystem::create_directories(shots_, error);
-  std::string scratch = (shots_ / ("." + file.filename().string() + "-XXXXXX")).string();
+  std::string scratch = (shots_ / fmt::format(".{}-XXXXXX", file.filename().string())).string();
   const int fd = ::mkstemp(scratch.data());
   if (fd < 0) return false;
   ::close(fd);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/demo_scene.hpp"
+#include "app/stop_signals.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/memory_progress_store.hpp"
@@ -21,7 +22,10 @@ namespace {
 // After a stall (a window dragged, a slow disk) the game steps at most this many frames at once
 // and lets the rest of the time go.
 constexpr int kMostStepsAtOnce = 4;
-constexpr Uint32 kPausedWaitMilliseconds = 100;
+constexpr int kPausedWaitMilliseconds = 100;
+// While the world is still the loop sleeps until input (a signal asking the game to stop wakes it
+// too; see StopSignals).
+constexpr int kUntilInput = -1;
 constexpr double kShortestSleep = 0.002;
 // A frame's real time, exactly; the clock's rounding never holds a frame back.
 constexpr double kStepSeconds = 1.0 / 60.0;
@@ -73,6 +77,8 @@ Session::Session(const Options& options, const std::filesystem::path& assets, co
     windowPictures_ = std::make_unique<platform::PictureCache>(window_->renderer(), platform::AssetFolder(assets), kFontFile,
                                                                 rasters_.get());
     windowRenderer_ = std::make_unique<platform::SceneRenderer>(window_->renderer(), *windowPictures_, media_.get());
+    // With the display gone nothing can be shown any more, but what the child did is kept.
+    platform::GameWindow::whenDisplayLost([store = store_] { store->flush(); });
   }
   if (options.record) {
     recorder_.emplace(seed_);
@@ -81,6 +87,7 @@ Session::Session(const Options& options, const std::filesystem::path& assets, co
 }
 
 Session::~Session() {
+  if (window_) platform::GameWindow::whenDisplayLost({});
   // The world goes first: its sources still tell the sound backend they stop.
   world_.reset();
 }
@@ -137,12 +144,17 @@ void Session::pause(bool paused) {
 }
 
 void Session::handleEvent(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT &&
+      (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+    pacing_.lost();
+  }
   events_.clear();
   const platform::WindowAction action = translator_.translate(event, events_);
   switch (action) {
     case platform::WindowAction::Quit: quit_ = true; break;
     case platform::WindowAction::ToggleFullscreen:
       if (window_) window_->toggleFullscreen();
+      pacing_.lost();
       break;
     case platform::WindowAction::Pause: pause(true); break;
     case platform::WindowAction::Resume: pause(false); break;
@@ -171,10 +183,17 @@ void Session::drawWindow() {
   if (!windowRenderer_) return;
   windowRenderer_->draw(*world_);
   window_->present();
+  pacing_.shown();
   if (reportStartup_) reportFirstFrame();
 }
 
+void Session::waitForEvent(int milliseconds) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, milliseconds) != 0) handleEvent(event);
+}
+
 bool Session::scriptFrame() {
+  if (stopSignalled()) return false;
   if (!window_) {
     stepWorld();
     return true;
@@ -183,12 +202,12 @@ bool Session::scriptFrame() {
   for (;;) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handleEvent(event);
-    if (quit_) return false;
+    if (quit_ || stopSignalled()) return false;
     if (!paused_) break;
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(kPausedWaitMilliseconds));
+    SDL_WaitEventTimeout(nullptr, kPausedWaitMilliseconds);
   }
   stepWorld();
-  drawWindow();
+  if (pacing_.plan(*world_).draw) drawWindow();
   // Real time: the next frame waits for its moment.
   const Uint64 due = lastFrameAt_ + static_cast<Uint64>(frequency * kFrameSeconds);
   const Uint64 now = SDL_GetPerformanceCounter();
@@ -236,7 +255,7 @@ DecodedBytes Session::decodedBytes() const {
 }
 
 int Session::runFrames(int frames) {
-  for (int frame = 0; frame < frames && !device_->closeRequested(); ++frame) stepWorld();
+  for (int frame = 0; frame < frames && !device_->closeRequested() && !stopSignalled(); ++frame) stepWorld();
   fmt::print("tweeko: ran {} frames headless ({:.1f} s of game time) in scene \"{}\" with {} objects\n",
              world_->time().frameCount, world_->time().time, world_->activeSceneName(), world_->objects().size());
   return EXIT_SUCCESS;
@@ -245,21 +264,31 @@ int Session::runFrames(int frames) {
 int Session::play() {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   lastFrameAt_ = SDL_GetPerformanceCounter();
-  while (!quit_ && !device_->closeRequested()) {
-    SDL_Event event;
+  while (!quit_ && !device_->closeRequested() && !stopSignalled()) {
     if (paused_) {
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(kPausedWaitMilliseconds)) != 0) handleEvent(event);
+      waitForEvent(kPausedWaitMilliseconds);
       continue;
     }
+    SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handleEvent(event);
     const Uint64 now = SDL_GetPerformanceCounter();
     stepFor(static_cast<double>(now - lastFrameAt_) / frequency);
     lastFrameAt_ = now;
-    drawWindow();
-    // Without vertical sync the loop would spin: it sleeps until the next step is due.
+    const FramePlan plan = pacing_.plan(*world_);
+    if (plan.draw) drawWindow();
+    if (plan.stillUntilInput) {
+      waitForEvent(kUntilInput);
+      // The still time is not played (it would change nothing); what woke the loop is handled
+      // in the very next frame.
+      behind_ = kStepSeconds;
+      lastFrameAt_ = SDL_GetPerformanceCounter();
+      continue;
+    }
+    // Without vertical sync the loop would spin: it sleeps until the next step is due, or until
+    // input comes.
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
     const double untilDue = kStepSeconds - behind_ - spent;
-    if (untilDue > kShortestSleep) SDL_Delay(static_cast<Uint32>(untilDue * 1000.0));
+    if (untilDue > kShortestSleep) waitForEvent(static_cast<int>(untilDue * 1000.0));
   }
   store_->flush();
   if (recorder_ && recordFile_ && !recorder_->write(*recordFile_, world_->time().frameCount)) {

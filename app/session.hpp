@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/frame_pacing.hpp"
 #include "app/input_recorder.hpp"
 #include "app/options.hpp"
 #include "engine/audio.hpp"
@@ -77,8 +78,10 @@ public:
 
   // A headless run without a script: `frames` frames, then a line saying how it went.
   int runFrames(int frames);
-  // The game in its window until the player closes it or the game closes itself; writes the
-  // recording, if one was asked for.
+  // The game in its window until the player closes it, the game closes itself or SIGTERM or
+  // SIGINT asks it to stop; writes the recording, if one was asked for. A frame that changes
+  // nothing on screen is not drawn, and while the world is still (see FramePacing) the loop
+  // sleeps until input comes.
   int play();
 
   // The events a window gives, handled as play does (tests feed made-up SDL events through it).
@@ -96,6 +99,8 @@ private:
   void openSound(const Options& options, const std::filesystem::path& assets);
   void pause(bool paused);
   void drawWindow();
+  // Waits up to `milliseconds` for the window's next event and handles it.
+  void waitForEvent(int milliseconds);
   void stepWorld();
   void reportFirstFrame();
 
@@ -126,6 +131,7 @@ private:
   std::unique_ptr<platform::GameWindow> window_;
   std::unique_ptr<platform::PictureCache> windowPictures_;
   std::unique_ptr<platform::SceneRenderer> windowRenderer_;
+  FramePacing pacing_;
   platform::SdlInputTranslator translator_;
   std::vector<platform::InputEvent> events_;
   std::optional<InputRecorder> recorder_;

@@ -55,6 +55,18 @@ struct PlayScript {
 };
 [[nodiscard]] PlayScript playScript();
 
+// A screen the idle figure (budget 9) shows in a window: how to reach it from a fresh world on a
+// store seeded as earlier play left it, and whether nothing on it moves once reached.
+struct IdleScreen {
+  std::string name;
+  bool still = true;
+  std::function<void(engine::ProgressStore&)> seed;
+  std::function<void(engine::World&)> enter;
+};
+// The quit confirmation (still); the episode's room after a finished puzzle and the home page, with
+// their ambient motion.
+[[nodiscard]] std::vector<IdleScreen> idleScreens();
+
 inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 inline constexpr std::uint64_t kFramesPerSecond = 60;
 

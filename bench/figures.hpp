@@ -112,5 +112,6 @@ void addStoreFigures(Figures& figures);
 void addSceneFigures(Figures& figures, const RunLength& length);
 void addDrawingFigures(Figures& figures, const RunLength& length);
 void addProgramFigures(Figures& figures, const RunLength& length);
+void addIdleFigures(Figures& figures, const RunLength& length);
 
 }  // namespace bench

@@ -344,7 +344,45 @@ BenchScene heaviestScene() {
   return scene;
 }
 
+// ---- The screens the idle figure shows ----
+
+// Home, then the back key: the confirmation stands over the home page, game time frozen, once its
+// voice line has had its say.
+void toQuitConfirmation(World& world) {
+  toHome(world);
+  world.input().queueBackKey();
+  stepFor(world, 8.0f);
+  requireThat(world.find("ConfirmScreen(Clone)") != nullptr, "the back key did not bring the quit confirmation");
+}
+
+// The episode's largest puzzle opened and every piece dropped on its place, then the final view and
+// the blast played out: the camera is back in the room.
+void toFinishedPuzzle(World& world) {
+  toEpisode(world, kHeaviestEpisode);
+  const model::Episode episode = *model::episodeFromCode(kHeaviestEpisode);
+  const model::ItemKindInfo& item = model::itemKindInfo(largestPuzzle(episode));
+  tapNow(world, fmt::format("{}Item", item.clickedObject));
+  stepFor(world, 2.2f);
+  for (int piece = 1; piece <= episodes::pieceCount(episode, item.kind); ++piece) {
+    dragNow(world, betweenObjects(world, pieceOf(episode, item, piece), placeOf(item, piece)), 18);
+    stepFor(world, 0.5f);
+  }
+  stepFor(world, 12.0f);
+}
+
 }  // namespace
+
+std::vector<IdleScreen> idleScreens() {
+  const auto played = [](engine::ProgressStore& store) { seedChildWhoHasPlayed(store, kHeaviestEpisode); };
+  return {
+      {"the quit confirmation", true, played, toQuitConfirmation},
+      // Once a puzzle is finished the camera goes back to the episode's room, whose clouds, pinwheel,
+      // flower and hovering friend keep moving: no still screen, so its figure is reported.
+      {fmt::format("the room of episode \"{}\" after a finished puzzle, with its ambient motion", kHeaviestEpisode),
+       false, played, toFinishedPuzzle},
+      {"the home page with its ambient motion", false, played, toHome},
+  };
+}
 
 std::vector<BenchScene> benchScenes() {
   std::vector<BenchScene> all{

@@ -318,6 +318,7 @@ int run(const Options& options) {
   addSceneFigures(figures, options.length);
   addDrawingFigures(figures, options.length);
   addProgramFigures(figures, options.length);
+  addIdleFigures(figures, options.length);
   keepOnly(figures.timed, options.only);
   keepOnly(figures.rates, options.only);
   keepOnly(figures.counts, options.only);

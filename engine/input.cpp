@@ -38,6 +38,7 @@ Handle<T> handleOf(T* behaviour) {
 Input::Input() {
   queue_.reserve(kEventCapacity);
   applying_.reserve(kEventCapacity);
+  emptyPresses_.reserve(kEventCapacity);
   touches_.reserve(kTouchCapacity);
   heldEnds_.reserve(kTouchCapacity);
 }
@@ -48,6 +49,12 @@ void Input::queuePointerMove(Vec2 screen) { queue_.push_back({EventKind::Pointer
 void Input::queuePointerDown(Vec2 screen) { queue_.push_back({EventKind::PointerDown, screen}); }
 void Input::queuePointerUp(Vec2 screen) { queue_.push_back({EventKind::PointerUp, screen}); }
 void Input::queueBackKey() { queue_.push_back({EventKind::BackKey, {}}); }
+void Input::queueWheel(float notches) {
+  queue_.push_back({EventKind::Wheel, {}, 0, TouchPhase::Began, notches, ScrollKey::Up});
+}
+void Input::queueScrollKey(ScrollKey key) {
+  queue_.push_back({EventKind::ScrollKey, {}, 0, TouchPhase::Began, 0.0f, key});
+}
 
 void Input::queueTouch(int fingerId, TouchPhase phase, Vec2 screen) {
   queue_.push_back({EventKind::Touch, screen, fingerId, phase});
@@ -57,6 +64,7 @@ void Input::queueTouch(int fingerId, TouchPhase phase, Vec2 screen) {
 
 void Input::beginFrame(World& world) {
   pressedThisFrame_ = false;
+  emptyPresses_.clear();
   releasedThisFrame_ = false;
   backKeyDown_ = false;
   ageTouches();
@@ -83,6 +91,12 @@ void Input::apply(World& world, const QueuedEvent& event) {
       break;
     case EventKind::BackKey:
       backKeyDown_ = true;
+      break;
+    case EventKind::Wheel:
+      turnWheel(world, event.notches);
+      break;
+    case EventKind::ScrollKey:
+      pressScrollKey(world, event.key);
       break;
   }
 }
@@ -128,16 +142,30 @@ bool Input::heldByFinger(int fingerId) const {
 }
 
 void Input::pointerMove(Vec2 screen) {
+  const float rise = screen.y - pointerPosition_.y;
   pointerPosition_ = screen;
-  if (ScrollBar* bar = draggedBar_.get()) bar->dragTo(screen);  // set only while the pointer is held
+  // Set only while the pointer is held.
+  if (ScrollBar* bar = draggedBar_.get()) bar->dragTo(screen);
+  if (ScrollView* view = draggedView_.get()) view->scrollBy(rise);
 }
 
 void Input::pointerDown(World& world, PointerHolder holder, Vec2 screen) {
   pointerPosition_ = screen;
   holder_ = holder;
   pressedThisFrame_ = true;
-  pressCollider(world);
-  pressUi(world);
+  // The interface lies over the world: a dialog's dimmed backdrop, a panel or a button keeps the
+  // press from the world's colliders beneath it.
+  GameObject* ui = engine::uiHitTest(world, pointerPosition_);
+  pressUi(ui);
+  if (ui) {
+    pressedObject_.reset();
+  } else {
+    pressCollider(world);
+  }
+  const Button* button = pressedButton_.get();
+  if (!pressedObject_ && !(button && button->interactable) && !draggedBar_ && !draggedView_) {
+    emptyPresses_.push_back(screen);
+  }
 }
 
 void Input::pointerUp(World& world, Vec2 screen) {
@@ -168,20 +196,42 @@ void Input::releaseCollider() {
   if (object) deliverToAll(*object, &Behaviour::deliverRelease);
 }
 
-void Input::pressUi(World& world) {
-  GameObject* hit = engine::uiHitTest(world, pointerPosition_);
+void Input::pressUi(GameObject* hit) {
   pressedButton_ = handleOf(nearestInParents<Button>(hit));
   ScrollBar* bar = nearestInParents<ScrollBar>(hit);
   draggedBar_ = handleOf(bar);
   if (bar) bar->dragTo(pointerPosition_);
+  draggedView_ = handleOf(bar ? nullptr : nearestInParents<ScrollView>(hit));
 }
 
 void Input::releaseUi(World& world) {
   if (ScrollBar* bar = draggedBar_.get()) bar->dragTo(pointerPosition_);
   draggedBar_.reset();
+  draggedView_.reset();
   Button* pressed = pressedButton_.get();
   pressedButton_.reset();
   if (pressed && nearestInParents<Button>(engine::uiHitTest(world, pointerPosition_)) == pressed) pressed->click();
+}
+
+// ---- Scrolling ----
+
+void Input::turnWheel(World& world, float notches) {
+  if (ScrollView* view = nearestInParents<ScrollView>(engine::uiHitTest(world, pointerPosition_))) {
+    view->scrollBy(-notches * view->step);
+  }
+}
+
+void Input::pressScrollKey(World& world, ScrollKey key) {
+  ScrollView* view = world.findBehaviour<ScrollView>();
+  if (!view) return;
+  switch (key) {
+    case ScrollKey::Up: view->scrollBy(-view->step); break;
+    case ScrollKey::Down: view->scrollBy(view->step); break;
+    case ScrollKey::PageUp: view->scrollBy(-view->pageHeight()); break;
+    case ScrollKey::PageDown: view->scrollBy(view->pageHeight()); break;
+    case ScrollKey::Home: view->scrollBy(-view->travel); break;
+    case ScrollKey::End: view->scrollBy(view->travel); break;
+  }
 }
 
 // ---- Touches ----
@@ -252,6 +302,9 @@ const Touch& Input::touch(int index) const {
 }
 
 // ---- The user interface ----
+
+GameObject* Input::pressedObject() const { return pressedObject_.get(); }
+Button* Input::pressedButton() const { return pressedButton_.get(); }
 
 GameObject* Input::uiHitTest(const World& world, Vec2 screen) const { return engine::uiHitTest(world, screen); }
 

@@ -12,9 +12,13 @@ namespace engine {
 class Button;
 class GameObject;
 class ScrollBar;
+class ScrollView;
 class World;
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys that scroll a scroll view (see ScrollView in ui.hpp).
+enum class ScrollKey : std::uint8_t { Up, Down, PageUp, PageDown, Home, End };
 
 // One finger on the screen, in logical screen pixels. `deltaPosition` is how far it moved this
 // frame.
@@ -40,7 +44,10 @@ struct Touch {
 // lets go, the next mouse press or finger down takes the pointer. The mouse creates no touch.
 //
 // What the pointer does:
-// - Press: the topmost collider under the pointer (the screen point through the main camera,
+// - Press over the interface: where a raycast-target image lies under the pointer, the press is
+//   the interface's alone and no collider beneath it gets it, so a dialog's dimmed backdrop or a
+//   panel shields the world behind it. Decorations over the world are not raycast targets.
+// - Press elsewhere: the topmost collider under the pointer (the screen point through the main camera,
 //   then Physics2D::overlapPoint) gets it; every behaviour on that object receives
 //   `deliverPress`, which reaches only enabled behaviours of an active object. Without a main
 //   camera a press reaches no collider (with a debug line).
@@ -50,8 +57,12 @@ struct Touch {
 //   which a button that is not interactable ignores). A scroll bar pressed follows the pointer
 //   until the release. A button or scroll bar is reached through the topmost raycast-target image
 //   under the pointer (uiHitTest), on the control's object or below it.
-// Collider presses and user-interface clicks are independent: where both lie under the pointer
-// both happen; a behaviour that must not react under the interface asks `isPointerOverUi`.
+// - A press that finds nothing to answer it (no collider, and no interactable button, scroll bar
+//   or scroll view) is listed in `emptyPresses`, so that the game can show the child that it was
+//   heard.
+// - A scroll view pressed (through an image on it or below it) follows the pointer's moves until
+//   the release: its content moves with the finger. The wheel scrolls the scroll view under the
+//   pointer, the scroll keys the first shown scroll view.
 //
 // Touches: a touch that neither moved nor ended this frame reads Stationary; an Ended or
 // Canceled touch is seen for exactly one frame, then it is gone. A touch that begins and ends in
@@ -67,6 +78,9 @@ public:
   void queuePointerUp(Vec2 screen);
   void queueTouch(int fingerId, TouchPhase phase, Vec2 screen);
   void queueBackKey();
+  // Notches of the mouse wheel: positive turns away from the player, toward the content's top.
+  void queueWheel(float notches);
+  void queueScrollKey(ScrollKey key);
 
   // The input pass: applies what arrived since the last frame and delivers presses, releases and
   // clicks.
@@ -77,6 +91,12 @@ public:
   [[nodiscard]] bool pointerHeld() const { return holder_.kind != PointerHolder::Kind::Nobody; }
   [[nodiscard]] bool pointerPressedThisFrame() const { return pressedThisFrame_; }
   [[nodiscard]] bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
+  // What the pointer's press went to while it is held: the object of the collider pressed, and
+  // the button pressed (whether or not it is interactable); nullptr when none.
+  [[nodiscard]] GameObject* pressedObject() const;
+  [[nodiscard]] Button* pressedButton() const;
+  // Where this frame's presses found nothing to answer them, in the order they came.
+  [[nodiscard]] std::span<const Vec2> emptyPresses() const { return emptyPresses_; }
 
   // Touches in the order their fingers went down.
   [[nodiscard]] int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -92,12 +112,14 @@ public:
   [[nodiscard]] bool isPointerOverUi(const World& world) const;
 
 private:
-  enum class EventKind : std::uint8_t { PointerMove, PointerDown, PointerUp, Touch, BackKey };
+  enum class EventKind : std::uint8_t { PointerMove, PointerDown, PointerUp, Touch, BackKey, Wheel, ScrollKey };
   struct QueuedEvent {
     EventKind kind = EventKind::PointerMove;
     Vec2 position;
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
+    float notches = 0.0f;
+    ScrollKey key = ScrollKey::Up;
   };
 
   // Who holds the pointer down.
@@ -119,8 +141,10 @@ private:
   void pointerMove(Vec2 screen);
   void pressCollider(World& world);
   void releaseCollider();
-  void pressUi(World& world);
+  void pressUi(GameObject* hit);
   void releaseUi(World& world);
+  void turnWheel(World& world, float notches);
+  void pressScrollKey(World& world, ScrollKey key);
   void ageTouches();
   void applyTouch(const QueuedEvent& event);
   // The index of the finger's touch that can still move or end; touches_.size() when none.
@@ -139,6 +163,7 @@ private:
 
   std::vector<Touch> touches_;
   std::vector<HeldEnd> heldEnds_;  // one per touch, at the same index
+  std::vector<Vec2> emptyPresses_;  // this frame's
   Vec2 pointerPosition_;
   bool pressedThisFrame_ = false;
   bool releasedThisFrame_ = false;
@@ -147,6 +172,7 @@ private:
   Handle<GameObject> pressedObject_;
   Handle<Button> pressedButton_;
   Handle<ScrollBar> draggedBar_;
+  Handle<ScrollView> draggedView_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -23,20 +24,23 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowered(x) == lowered(y); });
 }
 
-// Bytes no link of ours carries: controls, space, anything outside ASCII, and what a shell or a
-// terminal would act on. Checked over the whole link before it is read as an address.
+// Bytes no address carries anywhere: controls, space and anything outside ASCII. Checked over
+// the whole link before it is read as an address.
 bool isUnsafeCharacter(char c) {
   const auto byte = static_cast<unsigned char>(c);
-  if (byte <= 0x20 || byte >= 0x7f) return true;
-  constexpr std::string_view kShellCharacters = "$();&*'\"`|<>\\";
-  return kShellCharacters.find(c) != std::string_view::npos;
+  return byte <= 0x20 || byte >= 0x7f;
 }
 
 // What may stand in a path, query or fragment besides percent escapes and the "#" that opens the
-// fragment: the address characters that are left once the shell characters are gone.
+// fragment (RFC 3986: unreserved, sub-delimiters, ":", "@", and "/" and "?").
 bool isPathCharacter(char c) {
-  constexpr std::string_view kAllowed = "-._~!+,=:@/?";
+  constexpr std::string_view kAllowed = "-._~!$&'()*+,;=:@/?";
   return isAsciiLetter(c) || isDigit(c) || kAllowed.find(c) != std::string_view::npos;
+}
+
+std::vector<std::string>& runHosts() {
+  static std::vector<std::string> hosts;
+  return hosts;
 }
 
 bool isLabel(std::string_view label) {
@@ -44,32 +48,23 @@ bool isLabel(std::string_view label) {
          std::all_of(label.begin(), label.end(), [](char c) { return isAsciiLetter(c) || isDigit(c) || c == '-'; });
 }
 
-// A host name: dot-separated labels of letters, digits and inner hyphens.
-bool isHostName(std::string_view host) {
-  if (host.empty() || host.size() > kLongestHost) return false;
-  for (std::size_t start = 0;;) {
-    const std::size_t dot = host.find('.', start);
-    if (!isLabel(host.substr(start, dot - start))) return false;
-    if (dot == std::string_view::npos) return true;
-    start = dot + 1;
-  }
-}
-
+// An empty port is well-formed and means the scheme's own.
 bool isPort(std::string_view port) {
+  if (port.empty()) return true;
   unsigned value = 0;
   const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
-  return !port.empty() && std::all_of(port.begin(), port.end(), isDigit) && error == std::errc{} &&
+  return std::all_of(port.begin(), port.end(), isDigit) && error == std::errc{} &&
          end == port.data() + port.size() && value >= 1 && value <= kHighestPort;
 }
 
-bool isAllowedHost(std::string_view host, std::span<const std::string_view> allowedHosts) {
+bool isAllowedHost(std::string_view host, std::span<const std::string> allowedHosts) {
   return std::any_of(allowedHosts.begin(), allowedHosts.end(),
-                     [host](std::string_view allowed) { return equalsIgnoringCase(host, allowed); });
+                     [host](const std::string& allowed) { return equalsIgnoringCase(host, allowed); });
 }
 
 // The part after "://" up to the path: a host with an optional port.
 std::optional<LinkVerdict> authorityProblem(std::string_view authority,
-                                            std::span<const std::string_view> allowedHosts) {
+                                            std::span<const std::string> allowedHosts) {
   if (authority.find('@') != std::string_view::npos) return LinkVerdict::UserInfo;
   if (authority.find_first_of("[]") != std::string_view::npos) return LinkVerdict::IpLiteral;
   const std::size_t colon = authority.find(':');
@@ -100,16 +95,30 @@ bool isPathQueryAndFragment(std::string_view tail) {
 
 }  // namespace
 
-LinkVerdict checkLink(std::string_view link, std::span<const std::string_view> allowedHosts) {
+void setLinkHosts(std::vector<std::string> hosts) { runHosts() = std::move(hosts); }
+
+std::span<const std::string> linkHosts() { return runHosts(); }
+
+bool isHostName(std::string_view host) {
+  if (host.empty() || host.size() > kLongestHost) return false;
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = host.find('.', start);
+    if (!isLabel(host.substr(start, dot - start))) return false;
+    if (dot == std::string_view::npos) return true;
+    start = dot + 1;
+  }
+}
+
+LinkVerdict checkLink(std::string_view link) { return checkLink(link, linkHosts()); }
+
+LinkVerdict checkLink(std::string_view link, std::span<const std::string> allowedHosts) {
   if (link.empty()) return LinkVerdict::Empty;
   if (link.size() > kLongestLink) return LinkVerdict::TooLong;
-  if (link.front() == '-') return LinkVerdict::LeadingDash;
   if (std::any_of(link.begin(), link.end(), isUnsafeCharacter)) return LinkVerdict::UnsafeCharacter;
 
   const std::size_t schemeEnd = link.find(kSchemeEnd);
   if (schemeEnd == std::string_view::npos) return LinkVerdict::NotWebAddress;
-  const std::string_view scheme = link.substr(0, schemeEnd);
-  if (!equalsIgnoringCase(scheme, "http") && !equalsIgnoringCase(scheme, "https")) return LinkVerdict::NotWebAddress;
+  if (!equalsIgnoringCase(link.substr(0, schemeEnd), "https")) return LinkVerdict::NotWebAddress;
 
   const std::string_view rest = link.substr(schemeEnd + kSchemeEnd.size());
   const std::size_t authorityEnd = rest.find_first_of("/?#");
@@ -123,10 +132,8 @@ std::string_view describe(LinkVerdict verdict) {
     case LinkVerdict::Openable: return "the link may open";
     case LinkVerdict::Empty: return "the link is empty";
     case LinkVerdict::TooLong: return "the link is too long";
-    case LinkVerdict::LeadingDash: return "the link starts with a dash";
-    case LinkVerdict::UnsafeCharacter:
-      return "the link holds a space, a control, shell or non-ASCII character, or a backslash";
-    case LinkVerdict::NotWebAddress: return "the link is not an absolute http or https address";
+    case LinkVerdict::UnsafeCharacter: return "the link holds a space, a control or a non-ASCII character";
+    case LinkVerdict::NotWebAddress: return "the link is not an absolute https address";
     case LinkVerdict::UserInfo: return "the link carries a user name";
     case LinkVerdict::IpLiteral: return "the link names its host by an IPv6 address";
     case LinkVerdict::BadHost: return "the link's host is not a host name";

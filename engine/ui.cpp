@@ -193,6 +193,17 @@ void ScrollBar::setValue(float value) {
   runGuarded("scroll bar listener", [this] { onValueChanged.raise(value_); });
 }
 
+void ScrollView::scrollBy(float pixels) {
+  ScrollBar* scrolled = bar.get();
+  if (!scrolled || travel <= 0.0f || std::isnan(pixels)) return;
+  scrolled->setValue(scrolled->value() - pixels / travel);
+}
+
+float ScrollView::pageHeight() const {
+  const Image* window = gameObject().getBehaviour<Image>();
+  return window ? window->screenRect().height : step;
+}
+
 void ScrollBar::dragTo(Vec2 screenPixels) {
   const Image* track = gameObject().getBehaviour<Image>();
   if (!track) return;

@@ -145,6 +145,23 @@ private:
   float value_ = 0.0f;
 };
 
+// A window onto content taller than itself, kept in step with a scroll bar (value 1 at the top,
+// 0 at the end): it scrolls by the bar, by a finger or the mouse dragging on it (the content moves
+// with the finger), by the mouse wheel over it and by the arrow, page and home/end keys (see
+// Input). It is reached like a button, through a raycast-target image on its object or below it;
+// that image's height is a page. `travel` is how far the content moves from its top to its end,
+// in canvas pixels.
+class ScrollView final : public Behaviour {
+public:
+  Handle<ScrollBar> bar;
+  float travel = 0.0f;
+  float step = 60.0f;  // canvas pixels per notch of the wheel and per arrow key
+
+  // Moves the content by `pixels` toward its end (up the screen); a negative number toward its top.
+  void scrollBy(float pixels);
+  [[nodiscard]] float pageHeight() const;
+};
+
 // One image, text or sprite renderer to draw (exactly one of the three is set), with its rectangle
 // on the logical screen. A sprite's rectangle already stands where its pivot puts it; the flips
 // say whether its picture is mirrored (the renderer's own flip, or a negative scale).

@@ -69,10 +69,10 @@ constexpr std::string_view kDLVehiclePrefix = "Drumlo_";
 constexpr std::string_view kVehiclePrefix = "Tweeko_";
 constexpr std::string_view kPropPrefix = "Prop_";
 
-constexpr std::array<std::string_view, 11> kEffectFiles{"fire",         "bubbles",        "jet_fire", "wand",
-                                                        "wings",        "sparkle",        "trail",    "shadow_big",
-                                                        "shadow_small", "shadow_vehicle", "tweeko"};
-constexpr std::array<Vec2, 11> kEffectSizes{{{220.0f, 160.0f},
+constexpr std::array<std::string_view, 15> kEffectFiles{
+    "fire",         "bubbles",        "jet_fire", "wand",       "wings", "sparkle", "trail",   "shadow_big",
+    "shadow_small", "shadow_vehicle", "tweeko",   "touch_ring", "hand",  "eye",     "pupil"};
+constexpr std::array<Vec2, 15> kEffectSizes{{{220.0f, 160.0f},
                                              {320.0f, 320.0f},
                                              {80.0f, 180.0f},
                                              {120.0f, 200.0f},
@@ -82,15 +82,19 @@ constexpr std::array<Vec2, 11> kEffectSizes{{{220.0f, 160.0f},
                                              {360.0f, 80.0f},
                                              {220.0f, 60.0f},
                                              {260.0f, 60.0f},
-                                             {160.0f, 160.0f}}};
+                                             {160.0f, 160.0f},
+                                             {200.0f, 200.0f},
+                                             {160.0f, 160.0f},
+                                             {60.0f, 60.0f},
+                                             {28.0f, 28.0f}}};
 
 constexpr std::array<std::string_view, 24> kIconFiles{
     "play",  "stop",    "restart", "skip",       "yes",         "no",       "back",  "home",
     "cubby", "parents", "music",   "okay",       "tab_vehicle", "tab_prop", "leave", "accept",
     "retry", "link",    "close",   "characters", "goggles",     "helmets",  "cars",  "blank"};
 
-constexpr std::array<std::string_view, 9> kBackdropFiles{"terms", "intro", "selection", "home",       "cubby",
-                                                         "panel", "confirm", "gate",  "terms_frame"};
+constexpr std::array<std::string_view, 10> kBackdropFiles{
+    "terms", "intro", "selection", "home", "cubby", "panel", "confirm", "gate", "terms_frame", "intro_poster"};
 constexpr std::array<std::string_view, 3> kSplashFiles{"splash_sun", "splash_cloud", "splash_hills"};
 constexpr std::array<engine::Vec2, 3> kSplashSizes{{{180.0f, 180.0f}, {290.0f, 130.0f}, {1920.0f, 440.0f}}};
 

@@ -65,6 +65,10 @@ enum class Effect : std::uint8_t {
   SmallShadow,    // under a character on foot
   VehicleShadow,  // under a small vehicle
   Tweeko,         // the little companion that talks beside the character
+  TouchRing,      // the soft ring where a tap found nothing
+  Hand,           // a pointing hand that shows what to tap first
+  Eye,            // the white of a drifting cloud's eye
+  Pupil,          // and its pupil, which looks toward the viewer
 };
 [[nodiscard]] engine::SpriteRef effectSprite(Effect effect);
 
@@ -102,7 +106,19 @@ enum class Icon : std::uint8_t {
 
 // ---- Backgrounds (1920 x 1080) ----
 
-enum class Backdrop : std::uint8_t { Terms, Intro, Selection, Home, Cubby, Panel, Confirm, Gate, TermsFrame };
+// IntroPoster is the theme-song video's first picture, shown while the video is stopped.
+enum class Backdrop : std::uint8_t {
+  Terms,
+  Intro,
+  Selection,
+  Home,
+  Cubby,
+  Panel,
+  Confirm,
+  Gate,
+  TermsFrame,
+  IntroPoster,
+};
 [[nodiscard]] engine::SpriteRef backdropSprite(Backdrop backdrop);
 
 // The splash's parts, each at its own size: it is the first thing the game draws.

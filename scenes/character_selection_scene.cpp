@@ -77,11 +77,13 @@ void buildCharacterSelectionScene(engine::World& world) {
       makeImage(friends, "Ring", effectSprite(Effect::Sparkle), friendPlace(0), {420.0f, 420.0f}, false);
   ring.gameObject().setActive(false);
   engine::GameObject* ringObject = &ring.gameObject();
+  shell::TapPrompt::Step pickAFriend;
   for (const model::CharacterInfo& info : model::kCharacters) {
     const Vec3 at = friendPlace(info.index);
     const int number = info.selectionNumber;
     engine::Button& button =
         makeButton(friends, friendButtonName(info), characterButtonSprite(info.character), at, kFriendSize);
+    pickAFriend.targets.push_back(button.gameObject().handle());
     engine::AudioSource& name = addAudio(button.gameObject(), sound(nameLine(info)));
     button.onClick.addListener([&loader, &name, number, ringObject, at] {
       loader.SelectedChar(number);
@@ -114,11 +116,11 @@ void buildCharacterSelectionScene(engine::World& world) {
 
   engine::GameObject* loadingObject = &loading;
   const int home = shell::buildIndexOf(shell::GameScene::Home);
-  makeButton(canvas, std::string(names::GoButton), iconSprite(Icon::Play), {0.0f, -380.0f, 0.0f}, {240.0f, 240.0f},
-             [&loader, loadingObject, home] {
-               loadingObject->setActive(true);
-               loader.LevelSelect(home);
-             });
+  engine::Button& go = makeButton(canvas, std::string(names::GoButton), iconSprite(Icon::Play), {0.0f, -380.0f, 0.0f},
+                                  {240.0f, 240.0f}, [&loader, loadingObject, home] {
+                                    loadingObject->setActive(true);
+                                    loader.LevelSelect(home);
+                                  });
   makeButton(canvas, std::string(names::ThemeSongButton), iconSprite(Icon::Music), {-800.0f, 400.0f, 0.0f},
              {160.0f, 160.0f}, [&loader, loadingObject] {
                loadingObject->setActive(true);
@@ -126,7 +128,9 @@ void buildCharacterSelectionScene(engine::World& world) {
              });
   addIdlePrompt(world, canvas, "idle_pick_friend", kIdleSeconds);
   addMusicDucking(world, canvas);
-  useMusic(world, "music_home");
+  addPlaceMusic(world, "music_home", &canvas);
+  // A friend first, then the go button.
+  addTapPrompt(world, canvas, {std::move(pickAFriend), {{go.gameObject().handle()}}});
 }
 
 }  // namespace scenes

@@ -555,6 +555,7 @@ engine::GameObject& buildCubbyCanvas(engine::World& world, engine::GameObject& r
   engine::GameObject& canvasObject = canvas.gameObject();
   // The canvas's own voice greets the child each time the cubby opens.
   addVoice(canvasObject, {"cubby_hello_1", "cubby_hello_2", "cubby_hello_3"});
+  addPlaceMusic(world, "music_cubby", &canvasObject);
   CubbyParts parts;
   parts.canvas = &canvasObject;
   parts.display = &canvasObject.addBehaviour<gifts::VehiclesReceivedOrNot>();
@@ -578,6 +579,7 @@ engine::GameObject& buildGiftBoxOverlay(engine::World& world, engine::GameObject
   engine::Canvas& canvas = makeCanvas(world, std::string(names::GiftBoxes), kOverlaySortingOrder, &receiver);
   engine::GameObject& overlay = canvas.gameObject();
   auto& picking = overlay.addBehaviour<gifts::GiftPicking>();
+  addPlaceMusic(world, "music_gifts", &overlay);
   makeImage(overlay, "Dim", nullptr, {}, {1920.0f, 1080.0f}, true, {0.1f, 0.1f, 0.3f, 0.55f});
   const auto copySet = [](const std::vector<engine::SpriteRef>& from, gifts::PictureSet& to) {
     for (std::size_t i = 0; i < to.size(); ++i) to[i] = from[i];

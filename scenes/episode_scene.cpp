@@ -177,7 +177,7 @@ private:
     prompt.addBehaviour<shell::WaitAndPlay>().waitingTime = kIdlePromptSeconds;
 
     makeObject(world_, "MusicDucking").addBehaviour<shell::CheckAndReduce>();
-    useMusic(world_, episodeSounds(episode_).music);
+    addPlaceMusic(world_, episodeSounds(episode_).music);
   }
 
   // ---- The room ----

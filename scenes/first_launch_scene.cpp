@@ -7,6 +7,7 @@
 #include "scenes/hub_scenes.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/sounds.hpp"
+#include "shell/button_looks.hpp"
 #include "shell/parents_zone_question.hpp"
 #include "shell/video_update.hpp"
 
@@ -18,6 +19,7 @@ using engine::Vec3;
 constexpr float kIdleSeconds = 12.0f;
 constexpr engine::Color kPanelInk{0.15f, 0.2f, 0.45f, 1.0f};
 constexpr engine::Color kPaper{1.0f, 0.97f, 0.88f, 1.0f};
+constexpr engine::Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
 
 // The terms for the grown-ups. The column of lines moves up as the bar is scrolled down.
 constexpr std::array<std::string_view, 16> kTermsLines{"Welcome, grown-ups!",
@@ -36,18 +38,30 @@ constexpr std::array<std::string_view, 16> kTermsLines{"Welcome, grown-ups!",
                                                        "You can remove all progress by removing",
                                                        "the game from this device.",
                                                        "Thank you, and have fun!"};
+// The terms panel's layout, in canvas pixels from the middle of the screen.
 constexpr float kLineHeight = 52.0f;
 constexpr float kViewHeight = 480.0f;
+constexpr float kViewWidth = 1100.0f;
+constexpr float kTextX = -60.0f;
+// Room between the window's border and the first and last lines, so that neither is cut.
+constexpr float kTextMargin = 34.0f;
+constexpr float kBarX = 572.0f;
+constexpr float kBarWidth = 150.0f;  // at least 48 dp on a small phone
+constexpr float kThumbHeight = 140.0f;
+constexpr Vec3 kAcceptAt{0.0f, -400.0f, 0.0f};
+constexpr engine::Vec2 kAcceptSize{200.0f, 200.0f};
+// Lines per notch of the wheel and per arrow key.
+constexpr float kScrollStep = kLineHeight * 1.5f;
 
 engine::GameObject& buildTerms(engine::World& world, engine::GameObject& canvas, shell::VideoUpdate& controller) {
   engine::GameObject& terms =
       makeImage(canvas, std::string(names::TermsPanel), backdropSprite(Backdrop::Terms), {}, {1920.0f, 1080.0f})
           .gameObject();
-  engine::GameObject& column = makeObject(world, "TermsText", &terms, {-60.0f, 0.0f, 0.0f});
-  const float top = kViewHeight * 0.5f - kLineHeight * 0.5f;
+  engine::GameObject& column = makeObject(world, "TermsText", &terms, {kTextX, 0.0f, 0.0f});
+  const float top = kViewHeight * 0.5f - kTextMargin - kLineHeight * 0.5f;
   for (std::size_t i = 0; i < kTermsLines.size(); ++i) {
     makeLabel(column, fmt::format("Line{}", i + 1), std::string(kTermsLines[i]),
-              {0.0f, top - kLineHeight * static_cast<float>(i), 0.0f}, 34, {1100.0f, kLineHeight}, kPanelInk);
+              {0.0f, top - kLineHeight * static_cast<float>(i), 0.0f}, 34, {kViewWidth, kLineHeight}, kPanelInk);
   }
   // Paper strips above and below the window keep the scrolled lines out of sight; the window's
   // border is drawn over them.
@@ -58,22 +72,31 @@ engine::GameObject& buildTerms(engine::World& world, engine::GameObject& canvas,
   makeImage(terms, "TermsFrame", backdropSprite(Backdrop::TermsFrame), {}, {1320.0f, 480.0f}, false);
   makeImage(terms, "Title", iconSprite(Icon::Parents), {0.0f, 380.0f, 0.0f}, {160.0f, 160.0f}, false);
 
-  engine::Image& track = makeImage(terms, std::string(names::TermsScrollBar), nullptr, {590.0f, 0.0f, 0.0f},
-                                   {90.0f, kViewHeight}, true, {0.8f, 0.85f, 1.0f, 1.0f});
+  engine::Image& track = makeImage(terms, std::string(names::TermsScrollBar), nullptr, {kBarX, 0.0f, 0.0f},
+                                   {kBarWidth, kViewHeight}, true, {0.8f, 0.85f, 1.0f, 1.0f});
   auto& bar = track.gameObject().addBehaviour<engine::ScrollBar>(1.0f);
-  engine::Image& thumb = makeImage(track.gameObject(), "Thumb", nullptr, {0.0f, kViewHeight * 0.5f - 40.0f, 0.0f},
-                                   {90.0f, 80.0f}, false, {0.3f, 0.5f, 1.0f, 1.0f});
-  const float travel = kLineHeight * static_cast<float>(kTermsLines.size()) - kViewHeight;
+  engine::Image& thumb =
+      makeImage(track.gameObject(), "Thumb", nullptr, {0.0f, (kViewHeight - kThumbHeight) * 0.5f, 0.0f},
+                {kBarWidth, kThumbHeight}, true, {0.3f, 0.5f, 1.0f, 1.0f});
+  const float travel = kLineHeight * static_cast<float>(kTermsLines.size()) + 2.0f * kTextMargin - kViewHeight;
   engine::GameObject* columnObject = &column;
   engine::GameObject* thumbObject = &thumb.gameObject();
   bar.onValueChanged.addListener([columnObject, thumbObject, travel](float value) {
-    columnObject->transform().setLocalPosition({-60.0f, (1.0f - value) * travel, 0.0f});
-    thumbObject->transform().setLocalPosition({0.0f, (value - 0.5f) * (kViewHeight - 80.0f), 0.0f});
+    columnObject->transform().setLocalPosition({kTextX, (1.0f - value) * travel, 0.0f});
+    thumbObject->transform().setLocalPosition({0.0f, (value - 0.5f) * (kViewHeight - kThumbHeight), 0.0f});
   });
+  // The text itself scrolls too: by a finger or the mouse dragging on it, the wheel and the keys.
+  engine::Image& window =
+      makeImage(terms, "TermsWindow", nullptr, {kTextX, 0.0f, 0.0f}, {kViewWidth, kViewHeight}, true, kClear);
+  auto& view = window.gameObject().addBehaviour<engine::ScrollView>();
+  view.bar = handleOf(bar);
+  view.travel = travel;
+  view.step = kScrollStep;
 
-  engine::Button& accept = makeButton(terms, std::string(names::AcceptButton), iconSprite(Icon::Accept),
-                                      {0.0f, -400.0f, 0.0f}, {200.0f, 200.0f});
+  engine::Button& accept =
+      makeButton(terms, std::string(names::AcceptButton), iconSprite(Icon::Accept), kAcceptAt, kAcceptSize);
   accept.interactable = false;
+  terms.addBehaviour<shell::ButtonLooks>().button = handleOf(accept);
   controller.TermsAndConditions = terms.handle();
   controller.vertical = handleOf(bar);
   controller.acceptBtn = handleOf(accept);
@@ -160,6 +183,9 @@ void buildFirstLaunchScene(engine::World& world) {
     gateObject->setActive(true);
   });
   addIdlePrompt(world, canvas, "idle_grownup", kIdleSeconds);
+  // What to do first, without words: the terms to scroll, then the accept button.
+  const engine::GameObject* thumb = terms.findChild(std::string(names::TermsScrollBar))->findChild("Thumb");
+  addTapPrompt(world, canvas, {{{accept->gameObject().handle()}}, {{thumb->handle()}}});
 }
 
 }  // namespace scenes

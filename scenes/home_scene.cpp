@@ -13,10 +13,13 @@
 #include "home/scene_names.hpp"
 #include "model/character_states.hpp"
 #include "model/episodes.hpp"
+#include "motion/camera_facing.hpp"
+#include "motion/move_background.hpp"
 #include "scenes/art.hpp"
 #include "scenes/hub_scenes.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/sounds.hpp"
+#include "shell/link_list.hpp"
 #include "shell/open_links.hpp"
 #include "shell/scene_selection.hpp"
 
@@ -38,9 +41,12 @@ constexpr float kWingsTravel = 14.0f;
 // The cubby panel and the parents' area lie over the rest of the page while they are open.
 constexpr int kPanelSortingOrder = 10;
 
-// The outward links of the parents' area, each on its own button.
-constexpr std::array<std::string_view, 3> kParentLinks{
-    "https://example.com/tweeko/about", "https://example.com/tweeko/privacy", "https://example.com/tweeko/help"};
+// The parents' area's link buttons stand in a row, each with its label under it; the links, their
+// pictures and labels are the publisher's (assets/links.txt).
+constexpr engine::Vec2 kLinkButtonSize{200.0f, 200.0f};
+constexpr float kLinkSpacing = 340.0f;
+constexpr float kLinkLabelDrop = 150.0f;
+constexpr engine::Color kLinkInk{0.15f, 0.2f, 0.45f, 1.0f};
 
 std::vector<model::Outfit> everyOutfit() {
   std::vector<model::Outfit> outfits{model::Outfit::none()};
@@ -136,6 +142,10 @@ void buildCharacters(engine::World& world, engine::GameObject& canvas, home::Hom
   engine::Animator& flap = makeAnimator(wings);
   addState(flap, "Flap", pulseClip(1.12f, 0.6f));
   flap.setDefaultState("Flap");
+  // Hidden until a character arrives wearing them: with nobody picked yet, no character arrives
+  // and the wings must not float on their own. The object stays active, to be found by name.
+  flap.setEnabled(false);
+  wings.getBehaviour<engine::SpriteRenderer>()->setEnabled(false);
   parts.wings = &wings;
 
   engine::Animator& animator = makeAnimator(group);
@@ -211,11 +221,15 @@ void buildParentsArea(engine::World& world, engine::GameObject& canvas, home::Ho
   engine::GameObject& links = makeObject(world, "ParentLinks", &area);
   auto& opener = links.addBehaviour<shell::OpenLinks>();
   engine::AudioSource& welcome = addAudio(area, sound("right_answer"));
-  for (std::size_t i = 0; i < kParentLinks.size(); ++i) {
-    const std::string_view link = kParentLinks[i];
-    makeButton(links, fmt::format("LinkButton{}", i + 1), iconSprite(Icon::Link),
-               {-300.0f + 300.0f * static_cast<float>(i), 0.0f, 0.0f}, {200.0f, 200.0f},
+  const std::vector<shell::LinkButtonInfo>& buttons = shell::gameLinks().buttons;
+  const float first = -0.5f * kLinkSpacing * static_cast<float>(buttons.empty() ? 0 : buttons.size() - 1);
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const std::string& link = buttons[i].address;
+    const Vec3 at{first + kLinkSpacing * static_cast<float>(i), 40.0f, 0.0f};
+    makeButton(links, fmt::format("LinkButton{}", i + 1), art(buttons[i].picture), at, kLinkButtonSize,
                [&opener, link] { opener.openingURL(link); });
+    makeLabel(links, fmt::format("LinkLabel{}", i + 1), buttons[i].label, at - Vec3{0.0f, kLinkLabelDrop, 0.0f}, 48,
+              {320.0f, 70.0f}, kLinkInk);
   }
   links.setActive(false);
   shell::ParentsZoneQuestion& gate = buildParentsGate(area);
@@ -288,6 +302,33 @@ void buildHint(engine::World& world) {
   star.addBehaviour<home::ButtonClicks>().DL = bubble.handle();
 }
 
+// A cloud with a face drifts across the sky from right to left, again and again; its face keeps
+// turning toward the viewer, so its eyes look at the middle of the page from wherever it is.
+// World units; the pupils stand in front of the face, so that the face's turn shifts them.
+constexpr Vec3 kCloudStart{-13.0f, 3.6f, 0.0f};
+constexpr float kCloudCycle = 26.0f;  // from off the right edge to off the left
+constexpr float kCloudSpeed = 0.45f;
+constexpr int kCloudOrder = -60;
+constexpr std::array<float, 2> kEyeX{-0.38f, 0.38f};
+constexpr float kPupilDepth = 0.32f;
+
+void buildDriftingCloud(engine::World& world) {
+  engine::GameObject& cloud =
+      makeWorldSprite(world, "DriftingCloud", splashSprite(SplashPart::Cloud), kCloudStart, kCloudOrder);
+  cloud.transform().setLocalScale({1.2f, 1.2f, 1.0f});
+  auto& drift = cloud.addBehaviour<motion::MoveBackground>();
+  drift.moveSpeed = kCloudSpeed;
+  drift.offset = kCloudCycle;
+  engine::GameObject& face = makeObject(world, "CloudFace", &cloud, {0.0f, -0.05f, 0.0f});
+  face.addBehaviour<motion::CameraFacing>();
+  for (std::size_t i = 0; i < kEyeX.size(); ++i) {
+    makeWorldSprite(world, fmt::format("CloudEye{}", i + 1), effectSprite(Effect::Eye), {kEyeX[i], 0.0f, 0.0f},
+                    kCloudOrder + 1, &face);
+    makeWorldSprite(world, fmt::format("CloudPupil{}", i + 1), effectSprite(Effect::Pupil),
+                    {kEyeX[i], 0.0f, kPupilDepth}, kCloudOrder + 2, &face);
+  }
+}
+
 }  // namespace
 
 // Build index 4: the character in its outfit, six episode buttons that slide in, the cubby door,
@@ -305,13 +346,20 @@ void buildHomeScene(engine::World& world) {
   buildParentsArea(world, canvas, controller);
   buildNavigation(world, canvas);
   buildHint(world);
+  buildDriftingCloud(world);
 
   engine::GameObject& hello = makeObject(world, "HomeSound", &canvas);
   addAudio(hello, sound("home_hello")).play();
   hello.addBehaviour<home::CheckCubbyEnable>();
   addIdlePrompt(world, canvas, "idle_pick_game", kIdleSeconds);
   addMusicDucking(world, canvas);
-  useMusic(world, "music_home");
+  addPlaceMusic(world, "music_home", &canvas);
+  // The episodes, once they have slid in and can be tapped.
+  shell::TapPrompt::Step pickAnEpisode;
+  for (const auto& button : controller.homeCategories) {
+    pickAnEpisode.targets.push_back(button.get()->gameObject().handle());
+  }
+  addTapPrompt(world, canvas, {std::move(pickAnEpisode)});
 }
 
 }  // namespace scenes

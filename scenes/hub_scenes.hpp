@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/game_object.hpp"
 #include "engine/world.hpp"
 #include "shell/parents_zone_question.hpp"
+#include "shell/tap_prompt.hpp"
 
 // The scenes of the way in and of the hub: the entry scene with the gift receiver (its gift-box
 // overlay and its cubby), the back-key guard, the music and the quit confirmation; the first-launch
@@ -35,6 +37,9 @@ void registerConfirmScreen(engine::World& world);
 engine::GameObject& buildSceneBasics(engine::World& world, std::string_view canvasName);
 void addIdlePrompt(engine::World& world, engine::GameObject& parent, std::string_view clip, float waitingTime);
 void addMusicDucking(engine::World& world, engine::GameObject& parent);
+// A pointing hand over the scene's interface (made last, so that it lies over the rest) that
+// shows what to tap first and next: the steps in order of preference (shell/tap_prompt.hpp).
+void addTapPrompt(engine::World& world, engine::GameObject& canvas, std::vector<shell::TapPrompt::Step> steps);
 // The splash of the way in under `canvas`: a sky, the sun, three clouds and the hills.
 void addSplash(engine::GameObject& canvas);
 

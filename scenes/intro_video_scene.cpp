@@ -5,8 +5,16 @@
 #include "scenes/scene_kit.hpp"
 #include "scenes/sounds.hpp"
 #include "shell/logoscript.hpp"
+#include "shell/video_cover.hpp"
 
 namespace scenes {
+namespace {
+
+// The video's own picture is dimmed under the play symbol while it stands stopped.
+constexpr engine::Color kStoppedDim{0.05f, 0.05f, 0.15f, 0.55f};
+constexpr engine::Vec2 kBigPlay{360.0f, 360.0f};
+
+}  // namespace
 
 // Build index 2: a chime over a curtain of the four friends, then the theme-song video with its
 // skip, stop/play and restart buttons along the bottom.
@@ -14,8 +22,11 @@ void buildIntroVideoScene(engine::World& world) {
   engine::GameObject& canvas = buildSceneBasics(world, "IntroCanvas");
   makeImage(canvas, "Backdrop", backdropSprite(Backdrop::Intro), {}, {1920.0f, 1080.0f}, false);
 
-  // The frontend draws the video's picture in this image's rectangle.
-  engine::GameObject& screen = makeImage(canvas, "ThemeVideo", nullptr, {}, {1920.0f, 1080.0f}, false).gameObject();
+  // The frontend draws the video's picture in this image's rectangle; while the video stands
+  // stopped at its beginning the image shows the video's first picture.
+  engine::GameObject& screen =
+      makeImage(canvas, "ThemeVideo", backdropSprite(Backdrop::IntroPoster), {}, {1920.0f, 1080.0f}, false)
+          .gameObject();
   engine::VideoPlayer& video = addVideo(screen, themeSongVideo());
 
   // Over the screen until the video starts; the chime plays under it.
@@ -40,6 +51,12 @@ void buildIntroVideoScene(engine::World& world) {
   intro.V_Clip = sound("opening");
   intro.playStop = {iconSprite(Icon::Play), iconSprite(Icon::Stop)};
 
+  // Stopped: the first picture dimmed, and a big play symbol (below) that starts the video as the
+  // stop/play button does. The buttons along the bottom lie over it.
+  engine::GameObject& stopped =
+      makeImage(canvas, "StoppedCover", nullptr, {}, {1920.0f, 1080.0f}, false, kStoppedDim).gameObject();
+  stopped.setActive(false);
+
   constexpr engine::Vec2 kButton{160.0f, 160.0f};
   makeButton(canvas, std::string(names::RestartButton), iconSprite(Icon::Restart), {-220.0f, -440.0f, 0.0f}, kButton,
              [&intro] { intro.onRestart(); });
@@ -49,6 +66,13 @@ void buildIntroVideoScene(engine::World& world) {
   playStop.onClick.addListener([&intro, playStopButton] { intro.onStop(*playStopButton); });
   makeButton(canvas, std::string(names::SkipButton), iconSprite(Icon::Skip), {800.0f, -440.0f, 0.0f}, kButton,
              [&intro] { intro.onSkip(); });
+
+  makeButton(stopped, "BigPlayButton", iconSprite(Icon::Play), {}, kBigPlay,
+             [&intro, playStopButton] { intro.onStop(*playStopButton); });
+  auto& cover = controllerObject.addBehaviour<shell::VideoCover>();
+  cover.video = handleOf(video);
+  cover.cover = stopped.handle();
+  cover.curtain = curtain.handle();
 }
 
 }  // namespace scenes

@@ -7,7 +7,8 @@
 #include <map>
 #include <string>
 
-#include "shell/music_level.hpp"
+#include "scenes/scene_kit.hpp"
+#include "shell/place_music.hpp"
 
 namespace scenes {
 namespace {
@@ -141,13 +142,8 @@ std::vector<engine::AudioClipRef> sounds(std::initializer_list<std::string_view>
   return clips;
 }
 
-void useMusic(engine::World& world, std::string_view loop) {
-  engine::AudioSource* music = shell::findMusicSource(world, "scene music");
-  const engine::AudioClipRef clip = sound(loop);
-  if (!music || music->clip() == clip) return;
-  const bool playing = music->isPlaying();
-  music->setClip(clip);
-  if (playing) music->play();
+void addPlaceMusic(engine::World& world, std::string_view loop, engine::GameObject* parent) {
+  makeObject(world, "PlaceMusic", parent).addBehaviour<shell::PlaceMusic>().loop = sound(loop);
 }
 
 engine::VideoClipRef themeSongVideo() {

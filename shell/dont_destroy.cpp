@@ -1,5 +1,7 @@
 #include "shell/dont_destroy.hpp"
 
+#include <algorithm>
+
 #include "engine/game_object.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
@@ -25,8 +27,17 @@ void DontDestroy::onUpdate() {
   openConfirmation();
 }
 
+// The scene's own first canvas: those kept for the whole run (the cubby, the touch marks) belong
+// to no scene, and a confirmation hung under one would outlive the scene it answers.
+const engine::Canvas* DontDestroy::sceneCanvas() {
+  world().findBehaviours(canvases_);
+  const auto found = std::find_if(canvases_.begin(), canvases_.end(),
+                                  [](const engine::Canvas* canvas) { return !canvas->gameObject().keptAcrossLoads(); });
+  return found == canvases_.end() ? nullptr : *found;
+}
+
 void DontDestroy::openConfirmation() {
-  const engine::Canvas* canvas = world().findBehaviour<engine::Canvas>();
+  const engine::Canvas* canvas = sceneCanvas();
   if (!canvas) {
     engine::debugLog("back key: the scene has no canvas to show the quit confirmation on");
     return;

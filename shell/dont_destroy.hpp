@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/behaviour.hpp"
 #include "engine/handle.hpp"
+#include "engine/ui.hpp"
 
 namespace shell {
 
@@ -19,6 +22,9 @@ protected:
 
 private:
   void openConfirmation();
+  [[nodiscard]] const engine::Canvas* sceneCanvas();
+
+  std::vector<engine::Canvas*> canvases_;  // the last lookup's, kept for its room
 };
 
 }  // namespace shell

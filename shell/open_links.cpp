@@ -11,7 +11,7 @@
 namespace shell {
 
 void OpenLinks::openingURL(std::string_view link) {
-  const engine::LinkVerdict verdict = engine::checkLink(link, engine::kLinkHosts);
+  const engine::LinkVerdict verdict = engine::checkLink(link);
   if (verdict != engine::LinkVerdict::Openable) {
     // The link itself is not repeated: it may hold anything.
     engine::debugLog("link button: nothing opens, " + std::string(engine::describe(verdict)));

@@ -10,8 +10,8 @@ namespace shell {
 // its own link; the game keeps none of its own.
 class OpenLinks final : public engine::Behaviour {
 public:
-  // Bound to link buttons. Only an http or https address to one of the game's link hosts
-  // (`engine::kLinkHosts`) reaches the browser; anything else logs one line and opens nothing.
+  // Bound to link buttons. Only a well-formed https address to one of the game's link hosts
+  // (`engine::linkHosts`) reaches the browser; anything else logs one line and opens nothing.
   void openingURL(std::string_view link);
 };
 

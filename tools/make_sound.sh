@@ -30,7 +30,7 @@ source tools/sound/voices.sh
 
 # Vorbis quality: speech and sounds keep their edges; the music, long and soft, is the largest.
 quality_of() {  # quality_of <kind>
-  case "$1" in voice) echo 2 ;; effect) echo 2 ;; loop) echo 0 ;; esac
+  case "$1" in voice) echo 2 ;; effect) echo 2 ;; loop) echo 1 ;; esac
 }
 
 # The length the table gives a clip, in seconds.
@@ -102,11 +102,29 @@ for name in $("$py" -c 'import sys; sys.path.insert(0, "tools/sound"); import mu
   finish loop "$name" "$work/loop.wav"
 done
 
-# ---- The theme song: its picture as it is, a new track with a hummed tune ----
-theme_seconds=$(ffprobe -v error -select_streams a:0 -show_entries stream=duration -of csv=p=0 "$video")
+# ---- The theme song: its picture as it is, a new song ----
+# The home tune with a hummed melody line; over it the four friends call their names, one a bar
+# in their own voices, and the narrator asks everyone to play. The song fades out as the video
+# ends.
+theme_seconds=$(sed -n 's/^constexpr float kThemeSongSeconds = \([0-9.]*\)f;.*/\1/p' "$table")
 "$py" tools/sound/music.py theme "$work/twice.wav" "$theme_seconds"
 room "$work/twice.wav" "$work/theme_room.wav" "$theme_seconds"
-"$py" tools/sound/mix.py finish loop "$theme_seconds" "$work/theme_room.wav" "$work/theme.wav"
+"$py" tools/sound/mix.py finish loop "$theme_seconds" "$work/theme_room.wav" "$work/theme_tune.wav"
+bar=$("$py" -c "print($theme_seconds / 8)")
+song=(-v 1 "$work/theme_tune.wav")
+call() {  # call <bar> <voice> <text>
+  speak "$2" "$3" "$work/call_raw.wav"
+  "$py" tools/sound/mix.py finish voice "$bar" "$work/call_raw.wav" "$work/call_level.wav"
+  sox "$work/call_level.wav" "$work/call_$1.wav" pad "$("$py" -c "print($1 * $bar)")"
+  song+=(-v 0.7 "$work/call_$1.wav")
+}
+call 1 dl "Dee Ell!"
+call 2 tobu "Toe boo!"
+call 3 mipa "Mee pah!"
+call 4 kiv "Kiv!"
+call 5 narrator "Let's play together!"
+sox -m "${song[@]}" "$work/song.wav" trim 0 "$theme_seconds" fade t 0 "$theme_seconds" 1.5
+"$py" tools/sound/mix.py finish loop "$theme_seconds" "$work/song.wav" "$work/theme.wav"
 ffmpeg -v error -y -i "$video" -i "$work/theme.wav" -map 0:v:0 -map 1:a:0 -c:v copy -c:a libvorbis -q:a 1 -ac 1 \
   "$work/theme_song.ogv"
 cp "$work/theme_song.ogv" "$video"

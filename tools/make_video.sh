@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Makes the theme-song video, assets/video/theme_song.ogv (Ogg Theora + Vorbis, 20 s, 960 x 540),
-# from the game's own art and music: slides drawn with the art's layers, rasterised with
-# rsvg-convert, each shown with a gentle zoom, over the music loop and a sung-along voice line.
-# Run tools/make_sound.sh first.
+# Makes the picture of the theme-song video, assets/video/theme_song.ogv (Ogg Theora, 20 s,
+# 960 x 540), from the game's own art: slides drawn with the art's layers, rasterised with
+# rsvg-convert, each shown with a gentle zoom. Run tools/make_sound.sh after it: that gives the
+# video its song.
 #
-# Needs (at asset time only): ffmpeg, librsvg2-bin, espeak-ng, sox
+# Needs (at asset time only): ffmpeg, librsvg2-bin
 set -euo pipefail
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
@@ -31,13 +31,6 @@ concat=""
 for i in "${!slides[@]}"; do concat+="[v$i]"; done
 filters+="${concat}concat=n=${#slides[@]}:v=1:a=0[video]"
 
-# The song: the music loop played on, with the friends' names sung over it.
-espeak-ng -v en-us+f3 -s 120 -p 80 -w "$work/names.wav" "Dee Ell! Toe boo! Mee pah! Kiv! Let's play together!"
-sox "$work/names.wav" -r 44100 -c 1 "$work/names44.wav" pad 2 0
-sox assets/sound/music_loop.ogg -r 44100 -c 1 "$work/music.wav" repeat 1
-sox -m "$work/music.wav" "$work/names44.wav" "$work/song.wav" trim 0 "$seconds" fade t 0 "$seconds" 1.5 norm -3
-
-ffmpeg -loglevel error -y "${inputs[@]}" -i "$work/song.wav" -filter_complex "$filters" \
-  -map "[video]" -map "${#slides[@]}:a" -c:v libtheora -q:v 6 -c:a libvorbis -q:a 3 -t "$seconds" \
-  assets/video/theme_song.ogv
+ffmpeg -loglevel error -y "${inputs[@]}" -filter_complex "$filters" -map "[video]" -c:v libtheora -q:v 6 \
+  -t "$seconds" assets/video/theme_song.ogv
 ls -l assets/video/theme_song.ogv

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -24,5 +27,28 @@ public:
 private:
   std::filesystem::path root_;
 };
+
+}  // namespace platform
+
+namespace platform {
+
+// Where a game looks for its assets folder, in order: the folder given on the command line (the
+// only place, when one is given); the "assets" folder beside the executable (a build tree); the
+// install prefix's "share/tweeko", found from the executable's own "bin" folder, so that an
+// installed tree runs wherever it was installed or moved to.
+[[nodiscard]] std::vector<std::filesystem::path> assetPlaces(const std::optional<std::filesystem::path>& given,
+                                                             const std::filesystem::path& executable);
+
+// The running program's own file: the link the kernel keeps, else `argv0` made absolute.
+[[nodiscard]] std::filesystem::path runningExecutable(std::string_view argv0);
+
+struct AssetSearch {
+  std::optional<std::filesystem::path> folder;  // the first place that holds every file of the contents
+  std::string problem;                          // otherwise one line: where it looked, what was wrong
+};
+
+// The first of `places` that holds every file of `contents` (paths below the folder).
+[[nodiscard]] AssetSearch findAssetFolder(std::span<const std::filesystem::path> places,
+                                          std::span<const std::string_view> contents);
 
 }  // namespace platform

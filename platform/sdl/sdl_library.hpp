@@ -7,4 +7,9 @@ namespace platform {
 // is let go when the program ends.
 void holdSdl();
 
+// Keeps the libraries' own messages out of a normal run's terminal: SDL's log, and, for a run that
+// plays sound, the sound library's complaints about sound cards it cannot find. `--verbose` runs
+// leave them be.
+void quietenLibraries(bool withSound);
+
 }  // namespace platform

@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "platform/sdl/sdl_handles.hpp"
 
 namespace platform {
+
+// The exit status of a game whose display went away while it ran.
+inline constexpr int kDisplayLostStatus = 4;
 
 struct WindowOptions {
   int width = 1280;
@@ -27,6 +32,11 @@ public:
   [[nodiscard]] bool fullscreen() const;
   void toggleFullscreen();
   void present() { SDL_RenderPresent(renderer_.get()); }
+
+  // When the display goes away (the X server ends, its connection breaks), nothing can be shown
+  // or even closed any more: `lastWords` runs (the game commits its progress there) and the
+  // process ends at once with kDisplayLostStatus, before the libraries try to talk to the display.
+  static void whenDisplayLost(std::function<void()> lastWords);
 
 private:
   bool videoStarted_ = false;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -130,13 +131,17 @@ TEST_F(Program, ReportsTheFirstPresentedFrameAndTheBytesItDecoded) {
   EXPECT_EQ(video.output.find(", 0 of video"), std::string::npos) << "a video picture was drawn: " << video.output;
 }
 
-TEST_F(Program, AMissingPictureFolderIsAClearLineNotACrash) {
-  const Outcome run = tweeko("--headless --assets " + folder.path().string() + " --script " + script("frames 1\nshot empty\n") +
-                             " --shots " + folder.path().string());
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("picture \"test/demo/star\" has no file among the assets; drawing a placeholder"),
-            std::string::npos)
-      << run.output;
+// Before any window: one line that says where the game looked and how to fix it.
+TEST_F(Program, AMissingOrIncompleteAssetsFolderIsRefusedInOneLine) {
+  std::filesystem::create_directories(folder.path() / "art");
+  std::ofstream(folder.path() / "art" / "one.svg") << "<svg/>";
+  for (const std::string& place : {folder.path().string(), (folder.path() / "nowhere").string()}) {
+    const Outcome run = tweeko("--assets " + place + " --script " + script("frames 1\n"));
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_NE(run.output.find("\"" + place + "\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--assets DIR"), std::string::npos) << run.output;
+  }
 }
 
 }  // namespace

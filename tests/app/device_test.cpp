@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/link_filter.hpp"
 #include "engine/memory_progress_store.hpp"
 #include "platform/sdl/sdl_device.hpp"
 #include "tests/support/quiet_log.hpp"
@@ -12,6 +13,7 @@ namespace {
 
 class HeadlessDevice : public testing::Test {
 protected:
+  HeadlessDevice() { engine::setLinkHosts({"example.com"}); }
   engine::MemoryProgressStore store;
   platform::SdlDevice device{platform::SdlDevice::Mode::Headless, store};
 };
@@ -23,8 +25,8 @@ TEST_F(HeadlessDevice, OpensOnlyLinksThatPassTheGamesLinkCheck) {
   EXPECT_EQ(device.openedLinks(),
             (std::vector<std::string>{"https://example.com/tweeko/privacy", "HTTPS://EXAMPLE.COM/?page=help#top"}));
 
-  for (const std::string link : {"file:///etc/zq9", "https://zq9.example.org/", "https://example.com/zq9;id",
-                                 "https://example.com/zq9&id", "-https://example.com/zq9", "https://zq9@example.com",
+  for (const std::string link : {"file:///etc/zq9", "https://zq9.example.org/", "http://example.com/zq9",
+                                 "https://example.com/zq9|id", "-https://example.com/zq9", "https://zq9@example.com",
                                  "https://[::1]/zq9", "https://example.com/zq9 x"}) {
     SCOPED_TRACE(link);
     support::clearLoggedLines();

@@ -16,3 +16,19 @@ if(TARGET tweeko_app)
   target_link_libraries(tweeko_frame_time PRIVATE tweeko_app tweeko_warnings)
   target_compile_definitions(tweeko_frame_time PRIVATE "TWEEKO_ASSETS_DIR=\"${PROJECT_SOURCE_DIR}/assets\"")
 endif()
+# The package as a player's machine meets it, and the window closed every way a desktop closes it
+# (on a virtual display of the test's own; skipped without Xvfb).
+if(TARGET tweeko)
+  pkg_check_modules(X11 IMPORTED_TARGET x11)
+  add_test(NAME app.package COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/package_test.sh ${CMAKE_BINARY_DIR}
+                                    ${PROJECT_SOURCE_DIR})
+  set_tests_properties(app.package PROPERTIES TIMEOUT 300)
+  if(X11_FOUND)
+    add_executable(x11_window ${CMAKE_CURRENT_SOURCE_DIR}/app/x11_window.cpp)
+    target_link_libraries(x11_window PRIVATE PkgConfig::X11 tweeko_warnings)
+    add_dependencies(tweeko x11_window)
+    add_test(NAME app.closing COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/closing_test.sh $<TARGET_FILE:tweeko>
+                                      $<TARGET_FILE:x11_window> ${PROJECT_SOURCE_DIR})
+    set_tests_properties(app.closing PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+  endif()
+endif()

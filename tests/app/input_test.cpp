@@ -113,4 +113,53 @@ TEST_F(Translation, MinimisingOrGoingToTheBackgroundPausesAndComingBackResumes) 
   EXPECT_TRUE(out.empty());
 }
 
+// Without a touch screen the mouse held and moved is also one finger; the mouse still presses the
+// pointer first, so the engine takes the finger for a touch and nothing more.
+TEST_F(Translation, TheMouseCanActAsOneFinger) {
+  translator.setMouseActsAsFinger(true);
+  translate(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 80));
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 300;
+  motion.motion.y = 80;
+  translate(motion);
+  translate(mouseButton(SDL_MOUSEBUTTONUP, 300, 80));
+  translate(motion);  // not held: the pointer alone
+  ASSERT_EQ(out.size(), 7u);
+  EXPECT_EQ(out[0].kind, Kind::PointerDown);
+  EXPECT_EQ(out[1].kind, Kind::Touch);
+  EXPECT_EQ(out[1].phase, engine::TouchPhase::Began);
+  EXPECT_EQ(out[1].position, (engine::Vec2{100.0f, 1000.0f}));
+  EXPECT_EQ(out[3].kind, Kind::Touch);
+  EXPECT_EQ(out[3].phase, engine::TouchPhase::Moved);
+  EXPECT_EQ(out[3].fingerId, out[1].fingerId);
+  EXPECT_EQ(out[4].kind, Kind::PointerUp);
+  EXPECT_EQ(out[5].phase, engine::TouchPhase::Ended);
+  EXPECT_EQ(out[6].kind, Kind::PointerMove);
+
+  out.clear();
+  translator.setMouseActsAsFinger(false);
+  translate(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 80));
+  translate(mouseButton(SDL_MOUSEBUTTONUP, 100, 80));
+  EXPECT_EQ(out.size(), 2u) << "switched off, the mouse is the pointer alone";
+}
+
+TEST_F(Translation, TheWheelAndTheScrollKeysScroll) {
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 2;
+  translate(wheel);
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  translate(wheel);
+  translate(key(SDLK_PAGEDOWN));
+  translate(key(SDLK_a));
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].kind, Kind::Wheel);
+  EXPECT_FLOAT_EQ(out[0].notches, 2.0f);
+  EXPECT_FLOAT_EQ(out[1].notches, -2.0f);
+  EXPECT_EQ(out[2].kind, Kind::ScrollKey);
+  EXPECT_EQ(out[2].key, engine::ScrollKey::PageDown);
+  EXPECT_EQ(platform::scrollKeyNamed(platform::scrollKeyName(engine::ScrollKey::End)), engine::ScrollKey::End);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
 #include "app/targets.hpp"
+#include "engine/link_filter.hpp"
 #include "engine/animator.hpp"
 #include "engine/camera.hpp"
 #include "engine/collider.hpp"
@@ -79,6 +80,7 @@ void buildTestScene(engine::World& world) {
   quit.onClick.addListener([&world] { world.device().closeGame(); });
   engine::Button& link = button(world, canvas, "Link", {800.0f, 200.0f, 0.0f});
   link.onClick.addListener([&world] { world.device().openLink("https://example.com/parents"); });
+  engine::setLinkHosts({"example.com"});
 }
 
 // Two puzzle pieces away from their places, one lying over the other's place, and a drag part.

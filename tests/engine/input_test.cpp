@@ -341,26 +341,77 @@ TEST_F(InputTest, AClickNeedsPressAndReleaseOverTheSameInteractableButton) {
   EXPECT_EQ(clicks, 2) << "an image over the button takes the tap";
 }
 
-TEST_F(InputTest, ColliderPressAndUiClickBothFireWhereBothLie) {
+TEST_F(InputTest, TheInterfaceShieldsTheWorldBeneathIt) {
   pressable("item", {});
-  Button& over = button(canvas(), screenAt(0.0f, 0.0f));
+  pressable("beside", {4.0f, 0.0f, 0.0f});
+  GameObject& ui = canvas();
+  Button& over = button(ui, screenAt(0.0f, 0.0f));
+  // A dialog's dimmed backdrop: a plain raycast-target image, no button.
+  GameObject& dim = make("Dim", &ui);
+  dim.transform().setLocalPosition({100.0f * 4.0f, 0.0f, 0.0f});
+  dim.addBehaviour<Image>(nullptr, Vec2{300.0f, 300.0f});
+  // A decoration that lets taps through.
+  GameObject& glow = make("Glow", &ui);
+  glow.transform().setLocalPosition({-100.0f * 4.0f, 0.0f, 0.0f});
+  glow.addBehaviour<Image>(nullptr, Vec2{300.0f, 300.0f}).raycastTarget = false;
+  pressable("under the glow", {-4.0f, 0.0f, 0.0f});
   settle();
   int clicks = 0;
-  bool overUiDuringPress = false;
   over.onClick.addListener([&] { ++clicks; });
+
   input.queuePointerDown(screenAt(0.0f, 0.0f));
   step();
-  overUiDuringPress = input.isPointerOverUi(world);
+  EXPECT_TRUE(input.isPointerOverUi(world));
   input.queuePointerUp(screenAt(0.0f, 0.0f));
   step();
-  EXPECT_EQ(journal, (Journal{"item.press", "item.release"}));
+  tap(screenAt(4.0f, 0.0f));
+  tap(screenAt(-4.0f, 0.0f));
   EXPECT_EQ(clicks, 1);
-  EXPECT_TRUE(overUiDuringPress);
+  EXPECT_EQ(journal, (Journal{"under the glow.press", "under the glow.release"}))
+      << "only the collider under a decoration that is no raycast target is pressed";
 
-  input.queuePointerMove(screenAt(4.0f, 0.0f));
-  step();
-  EXPECT_FALSE(input.isPointerOverUi(world));
+  dim.setActive(false);
+  tap(screenAt(4.0f, 0.0f));
+  EXPECT_EQ(journal.back(), "beside.release") << "with the backdrop gone the world takes taps again";
   EXPECT_EQ(input.uiHitTest(world, screenAt(0.0f, 0.0f)), &over.gameObject());
+}
+
+TEST_F(InputTest, PressesThatFindNothingAreListedForTheirFrame) {
+  pressable("item", {});
+  GameObject& ui = canvas();
+  Button& asleep = button(ui, screenAt(-4.0f, 0.0f));
+  asleep.interactable = false;
+  GameObject& panel = make("Panel", &ui);
+  panel.transform().setLocalPosition({400.0f, 0.0f, 0.0f});
+  panel.addBehaviour<Image>(nullptr, Vec2{200.0f, 200.0f});
+  settle();
+
+  struct Case {
+    Vec2 at;
+    bool empty;
+    const char* what;
+  };
+  const Case cases[] = {{screenAt(0.0f, 0.0f), false, "a collider answers"},
+                        {screenAt(-4.0f, 0.0f), true, "a button that is not interactable"},
+                        {screenAt(4.0f, 0.0f), true, "a panel's plain image"},
+                        {screenAt(0.0f, 4.0f), true, "the bare world"}};
+  for (const Case& c : cases) {
+    input.queuePointerDown(c.at);
+    step();
+    ASSERT_EQ(input.emptyPresses().size(), c.empty ? 1u : 0u) << c.what;
+    if (c.empty) {
+      EXPECT_EQ(input.emptyPresses()[0], c.at) << c.what;
+    }
+    input.queuePointerUp(c.at);
+    step();
+    EXPECT_TRUE(input.emptyPresses().empty()) << "a release lists nothing: " << c.what;
+  }
+  // Two quick taps in one frame both count; a finger holding the pointer adds nothing more.
+  input.queuePointerDown(screenAt(0.0f, 4.0f));
+  input.queuePointerUp(screenAt(0.0f, 4.0f));
+  input.queueTouch(1, TouchPhase::Began, screenAt(1.0f, 4.0f));
+  step();
+  EXPECT_EQ(input.emptyPresses().size(), 2u);
 }
 
 TEST_F(InputTest, WithoutAMainCameraPressesReachNoColliderButClicksStillWork) {
@@ -371,6 +422,7 @@ TEST_F(InputTest, WithoutAMainCameraPressesReachNoColliderButClicksStillWork) {
   int clicks = 0;
   play.onClick.addListener([&] { ++clicks; });
   tap(screenAt(0.0f, 0.0f));
+  tap(screenAt(3.0f, 0.0f));
   EXPECT_TRUE(journal.empty());
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(support::logged("no main camera"));
@@ -395,6 +447,54 @@ TEST_F(InputTest, APressedScrollBarFollowsThePointerUntilRelease) {
   input.queuePointerMove({960.0f, 700.0f});
   step();
   EXPECT_FLOAT_EQ(bar.value(), 0.0f) << "the release sets the last value, later moves none";
+}
+
+// A window of 400 pixels onto 1000 pixels of content: the bar's value follows drags on the window,
+// the wheel over it and the scroll keys, and stays between its ends.
+TEST_F(InputTest, AScrollViewScrollsByDragWheelAndKeys) {
+  GameObject& ui = canvas();
+  GameObject& track = make("Track", &ui);
+  track.transform().setLocalPosition({500.0f, 0.0f, 0.0f});
+  track.addBehaviour<Image>(nullptr, Vec2{40.0f, 400.0f});
+  ScrollBar& bar = track.addBehaviour<ScrollBar>(1.0f);
+  GameObject& window = make("Window", &ui);
+  window.addBehaviour<Image>(nullptr, Vec2{600.0f, 400.0f});
+  auto& view = window.addBehaviour<engine::ScrollView>();
+  view.bar = engine::Handle<ScrollBar>(bar.handle().id());
+  view.travel = 600.0f;
+  view.step = 60.0f;
+  settle();
+
+  input.queuePointerDown({960.0f, 500.0f});
+  input.queuePointerMove({960.0f, 650.0f});  // the finger goes up: the content follows it
+  step();
+  EXPECT_FLOAT_EQ(bar.value(), 0.75f);
+  EXPECT_TRUE(input.emptyPresses().empty()) << "a press on the window is answered";
+  input.queuePointerUp({960.0f, 650.0f});
+  input.queuePointerMove({960.0f, 400.0f});
+  step();
+  EXPECT_FLOAT_EQ(bar.value(), 0.75f) << "after the release moves scroll nothing";
+
+  input.queueWheel(-1.0f);  // toward the end
+  step();
+  EXPECT_FLOAT_EQ(bar.value(), 0.65f);
+  input.queuePointerMove({100.0f, 100.0f});
+  input.queueWheel(-1.0f);
+  step();
+  EXPECT_FLOAT_EQ(bar.value(), 0.65f) << "the wheel scrolls only the view under the pointer";
+
+  struct KeyCase {
+    engine::ScrollKey key;
+    float value;
+  };
+  const KeyCase keys[] = {{engine::ScrollKey::Down, 0.55f},   {engine::ScrollKey::PageDown, 0.0f},
+                          {engine::ScrollKey::Up, 0.1f},      {engine::ScrollKey::Home, 1.0f},
+                          {engine::ScrollKey::PageUp, 1.0f},  {engine::ScrollKey::End, 0.0f}};
+  for (const KeyCase& k : keys) {
+    input.queueScrollKey(k.key);
+    step();
+    EXPECT_NEAR(bar.value(), k.value, 1e-5f) << static_cast<int>(k.key);
+  }
 }
 
 }  // namespace

@@ -121,13 +121,17 @@ TEST_F(ItemTapTest, OutsideAKnownEpisodeTheTurnStaysShutButTheTapIsStillRecorded
   }
 }
 
-TEST_F(ItemTapTest, ATapOnTheInterfaceOverAnItemOnlyStepsTheVoiceClip) {
+// The interface keeps presses from the items beneath it; a press that reaches an item while the
+// pointer is over the interface all the same (one handed to it directly) only steps the voice clip.
+TEST_F(ItemTapTest, APressOnAnItemUnderTheInterfaceOnlyStepsTheVoiceClip) {
   chooseEpisode(Episode::Birthday);
   rideVehicleAs("DL");
   fillTurnKeysWithOldValues();
   overlay.setActive(true);
   const engine::AudioClipRef before = clips.selectedClip;
   tapItem(ItemKind::Cake);
+  EXPECT_EQ(clips.selectedClip, before) << "the overlay takes the tap";
+  handler(ItemKind::Cake).deliverPress();
   advance(3.0f);
 
   EXPECT_NE(clips.selectedClip, before) << "the voice clip steps on";

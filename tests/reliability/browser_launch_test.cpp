@@ -1,6 +1,6 @@
 // A link that passes the device's check reaches the system's browser opener as exactly one
-// argument, exactly as given: no shell ever sees it, so none of its characters can start a
-// command. A fake opener on the PATH records what it receives.
+// argument, exactly as given: no shell ever sees it, so none of its characters (an address may
+// carry "&", ";", "$", "(", ")", "'" and "*") can start a command. A fake opener on the PATH records what it receives.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/link_filter.hpp"
 #include "engine/memory_progress_store.hpp"
 #include "platform/sdl/sdl_device.hpp"
 
@@ -68,15 +69,18 @@ private:
 
 TEST(BrowserLaunch, ALinkReachesTheBrowserAsExactlyOneArgument) {
   FakeBrowser browser;
+  engine::setLinkHosts({"example.com"});
   engine::MemoryProgressStore store;
   platform::SdlDevice device(platform::SdlDevice::Mode::Window, store);
-  for (const std::string link : {"https://example.com/parents", "http://example.com/--help", "https://example.com/%0a%3b"}) {
+  // What a shell would act on is only text to the opener: an address may carry it.
+  for (const std::string link : {"https://example.com/parents", "https://example.com/--help",
+                                 "https://example.com/%0a%3b", "https://example.com/a;b&c$(id)*'x'?q=1&r=$HOME#top"}) {
     SCOPED_TRACE(link);
     device.openLink(link);
     EXPECT_EQ(browser.received(std::chrono::seconds(10)), "1\n" + link);
   }
-  // Shell characters never reach the browser at all.
-  device.openLink("https://example.com/a;b&c$(id)|x*?q=1&r=$HOME#top");
+  // What no address carries never reaches the browser at all.
+  device.openLink("https://example.com/a|b`id`");
   EXPECT_EQ(browser.received(std::chrono::seconds(1)), "");
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/link_filter.hpp"
 #include "shell/open_links.hpp"
 #include "tests/support/scene_fixture.hpp"
 
@@ -18,7 +19,10 @@ namespace {
 class LinkFilter : public support::SceneFixture {
 protected:
   shell::OpenLinks& links = make("Links").addBehaviour<shell::OpenLinks>();
-  LinkFilter() { settle(); }
+  LinkFilter() {
+    engine::setLinkHosts({"example.com"});
+    settle();
+  }
 };
 
 std::string randomLink(std::mt19937& random) {
@@ -37,11 +41,12 @@ std::string randomLink(std::mt19937& random) {
 bool startsWithWebScheme(std::string_view link) {
   std::string head(link.substr(0, 8));
   std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
-  return head.starts_with("https://") || head.starts_with("http://");
+  return head.starts_with("https://");
 }
 
-// Nothing a browser's command line could take for an option, nothing a shell or a terminal acts
-// on, no byte outside printable ASCII.
+// A web address and nothing else: nothing a browser's command line could take for an option, no
+// character an address never carries, no byte outside printable ASCII. (What a shell would act on
+// may stand in an address: no shell ever sees one.)
 bool isPlainAddress(std::string_view link) {
   if (!startsWithWebScheme(link)) return false;
   constexpr std::string_view kNever = " \"<>\\^`{|}";

@@ -228,4 +228,96 @@ TEST_F(HubFlowTest, EpisodeButtonsWaitForTheSlideInThenLeadToTheirScene) {
   EXPECT_EQ(world.activeSceneName(), "JP");
 }
 
+// The quit confirmation shields the whole page: the star beneath its dimmed backdrop takes no
+// tap while it is up, and takes one again once the child has said No.
+TEST_F(HubFlowTest, NothingBeneathTheQuitConfirmationTakesATap) {
+  store.setString("FirstTime", "YES");
+  advance(5.8f);
+  tapNamed("SkipButton");
+  pickFriendAndGoHome("DL");
+  engine::GameObject& star = named("HintStar");
+  pressBackKey();
+  EXPECT_FALSE(named("ConfirmScreen(Clone)").keptAcrossLoads())
+      << "the confirmation hangs under the page's own canvas, not under one kept for the run";
+  tap(star);
+  tapNamed("CharactersButton");
+  step();
+  EXPECT_NE(world.find("HintStar"), nullptr) << "the star under the dimmed backdrop stays";
+  EXPECT_NE(world.find("HintBubble"), nullptr);
+  EXPECT_EQ(world.find("Loading"), nullptr) << "the buttons beneath are shielded too";
+  tapNamed("NoButton");
+  step();
+  tap(star);
+  step();
+  EXPECT_EQ(world.find("HintStar"), nullptr);
+}
+
+// With nobody picked, the home page shows no character, and no part of one either.
+TEST_F(HubFlowTest, GoWithNoFriendChosenLeavesNoWingsFloating) {
+  store.setString("FirstTime", "YES");
+  advance(5.8f);
+  tapNamed("SkipButton");
+  tapNamed("GoButton");
+  advance(1.7f);
+  ASSERT_EQ(world.activeSceneName(), "Home");
+  advance(2.0f);
+  const engine::GameObject& wings = named("FF");
+  EXPECT_FALSE(wings.getBehaviour<engine::SpriteRenderer>()->enabled());
+  for (const char* code : {"DL", "Tobu", "Mipa", "Kiv"}) EXPECT_EQ(world.find(code), nullptr) << code;
+}
+
+// A tap on nothing leaves a ring where the finger went down, in any scene and under the quit
+// confirmation too; a tap on a button leaves none.
+TEST_F(HubFlowTest, ATapOnNothingLeavesARingThatFades) {
+  store.setString("FirstTime", "YES");
+  advance(5.8f);
+  tapNamed("SkipButton");
+  auto rings = [this] {
+    int shown = 0;
+    for (engine::GameObject* child : named("TouchMarks").children()) shown += child->activeSelf() ? 1 : 0;
+    return shown;
+  };
+  world.input().queuePointerDown({300.0f, 900.0f});
+  step();
+  ASSERT_EQ(rings(), 1);
+  const engine::GameObject* ring = world.find("Ring1");
+  EXPECT_FLOAT_EQ(ring->transform().localPosition().x, 300.0f - 960.0f);
+  world.input().queuePointerUp({300.0f, 900.0f});
+  advance(0.6f);
+  EXPECT_EQ(rings(), 0) << "the ring has faded";
+  tapNamed("MipaButton");
+  EXPECT_EQ(rings(), 0);
+  pressBackKey();
+  world.input().queuePointerDown({300.0f, 900.0f});
+  step();
+  EXPECT_EQ(rings(), 1) << "game time is frozen, the ring shows all the same";
+}
+
+// The cloud that drifts over the home page keeps its face to the viewer: from either side of the
+// page its pupils look toward the middle, and straight ahead from the middle.
+TEST_F(HubFlowTest, TheDriftingCloudsEyesLookTowardTheMiddle) {
+  store.setString("FirstTime", "YES");
+  advance(5.8f);
+  tapNamed("SkipButton");
+  pickFriendAndGoHome("DL");
+  engine::GameObject& cloud = named("DriftingCloud");
+  auto glance = [this] {
+    return named("CloudPupil1").transform().position().x - named("CloudEye1").transform().position().x;
+  };
+  bool sawRight = false;
+  bool sawLeft = false;
+  for (int second = 0; second < 60 && !(sawRight && sawLeft); ++second) {
+    advance(1.0f);
+    const float x = cloud.transform().position().x;
+    if (x > 4.0f) {
+      sawRight = true;
+      EXPECT_LT(glance(), -0.05f) << "at x " << x;
+    } else if (x < -4.0f) {
+      sawLeft = true;
+      EXPECT_GT(glance(), 0.05f) << "at x " << x;
+    }
+  }
+  EXPECT_TRUE(sawRight && sawLeft) << "the cloud crosses the page";
+}
+
 }  // namespace

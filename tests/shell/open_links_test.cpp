@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/link_filter.hpp"
 #include "shell/open_links.hpp"
 #include "tests/shell/shell_fixture.hpp"
 #include "tests/support/quiet_log.hpp"
@@ -16,12 +17,16 @@ namespace {
 class Links : public ShellFixture {
 protected:
   OpenLinks& links = make("Links").addBehaviour<OpenLinks>();
-  Links() { settle(); }
+  Links() {
+    engine::setLinkHosts({"example.com"});
+    settle();
+  }
 };
 
 TEST_F(Links, LinksToTheGamesHostsOpenWhole) {
   for (const std::string_view link :
-       {"https://example.com/tweeko/privacy", "HTTPS://Example.COM/Tweeko", "http://example.com/?page=help#top"}) {
+       {"https://example.com/tweeko/privacy", "HTTPS://Example.COM/Tweeko", "https://example.com/?page=help#top",
+        "https://example.com/zq?a=1&b=(2)*3;c='d'"}) {
     SCOPED_TRACE(link);
     device.openedLinks.clear();
     links.openingURL(link);
@@ -33,7 +38,7 @@ TEST_F(Links, LinksToTheGamesHostsOpenWhole) {
 // Each link carries a marker that must never show in the log.
 TEST_F(Links, ARefusedLinkOpensNothingAndLogsOneLineWithoutIt) {
   for (const std::string_view link :
-       {"https://example.com/zq9;reboot", "https://example.com/zq9?a=1&b=2", "https://zq9.example.net/",
+       {"https://example.com/zq9|reboot", "http://example.com/zq9?a=1&b=2", "https://zq9.example.net/",
         "javascript:zq9", "-https://example.com/zq9", "https://example.com/zq9\n", "file:///zq9",
         "https://zq9@example.com/", "https://[::1]/zq9"}) {
     SCOPED_TRACE(link);

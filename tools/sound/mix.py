@@ -35,7 +35,7 @@ def limit(x, ceiling, circular):
 def normalise(x, target, circular):
     ceiling = 10 ** (CEILING_DB / 20)
     y = x
-    for _ in range(4):
+    for _ in range(8):
         y = limit(y * 10 ** ((target - synth.loudness(y)) / 20), ceiling, circular)
         if abs(synth.loudness(y) - target) < 0.1:
             break

@@ -67,17 +67,22 @@ def make_tune(spec):
     phrase = [rhythms[rng.choice(len(rhythms), p=weights / weights.sum())] for _ in range(4)]
     tune = []
     current = pentatonic[4]
+    direction = 1
     for bar in range(8):
         beats = phrase[bar % 4]
         if bar == 7:
             beats = [0, 1, 2]  # the answer comes home and rests before the loop begins again
         tones = chord_notes(root + 12, chords[bar])
         for i, beat in enumerate(beats):
+            # The tune keeps going one way for a while, as a sung line does, and turns at the
+            # edges of its range or now and then.
+            if rng.uniform() < 0.3 or not (root + 2 <= current + 3 * direction <= root + 22):
+                direction = -direction
             if beat in (0, 2):
                 choices = [t for t in tones + [t - 12 for t in tones] if root <= t <= root + 24]
             else:
-                choices = [p for p in pentatonic if abs(p - current) <= 4 and p != current] or pentatonic
-            current = min(choices, key=lambda t: abs(t - current) + rng.uniform(0, 3))
+                choices = [p for p in pentatonic if 0 < (p - current) * direction <= 4] or pentatonic
+            current = min(choices, key=lambda t: abs(t - current - 2 * direction) + rng.uniform(0, 2))
             if bar == 7 and i == len(beats) - 1:
                 current = root + 12
             following = beats[i + 1] if i + 1 < len(beats) else 4

@@ -139,14 +139,6 @@ def band(x, low, high, order=2):
     return signal.sosfilt(sos, x)
 
 
-def lowpass(x, cutoff, order=2):
-    return signal.sosfilt(signal.butter(order, cutoff, fs=RATE, output="sos"), x)
-
-
-def highpass(x, cutoff, order=2):
-    return signal.sosfilt(signal.butter(order, cutoff, btype="highpass", fs=RATE, output="sos"), x)
-
-
 def swept_noise(length, f_from, f_to, width=0.5, seed=3):
     """Noise through a band that glides from one centre to another (whooshes, splashes)."""
     x = noise(length, seed)

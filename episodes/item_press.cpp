@@ -18,12 +18,10 @@ void ItemPress::onStart() { resting_ = transform().localScale(); }
 
 void ItemPress::onPress() {
   if (auto* sound = gameObject().getBehaviour<engine::AudioSource>()) sound->play();
-  engine::Tweens& tweens = world().tweens();
-  const engine::Handle<engine::GameObject> item = gameObject().handle();
-  const engine::Vec3 resting = resting_;
-  tweens.scale(gameObject(), resting * kSquash, kSquashSeconds, engine::Ease::Linear, [item, resting, &tweens] {
-    if (engine::GameObject* alive = item.get()) tweens.scale(*alive, resting, kSpringSeconds);
-  });
+  // The spring back is the squash's own callback, which ends with the item's object, and so with
+  // this behaviour; capturing only `this` keeps a press free of allocations.
+  world().tweens().scale(gameObject(), resting_ * kSquash, kSquashSeconds, engine::Ease::Linear,
+                         [this] { world().tweens().scale(gameObject(), resting_, kSpringSeconds); });
 }
 
 }  // namespace episodes

@@ -23,7 +23,7 @@ public:
     state_ *= 0xff51afd7ed558ccdULL;
     return *this;
   }
-  Digest& add(const void* pointer) { return add(reinterpret_cast<std::uintptr_t>(pointer)); }
+  Digest& add(const void* pointer) { return add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer))); }
   Digest& add(float value) { return add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value))); }
   Digest& add(bool value) { return add(static_cast<std::uint64_t>(value)); }
   Digest& add(int value) { return add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(value))); }

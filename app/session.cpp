@@ -261,6 +261,22 @@ int Session::runFrames(int frames) {
   return EXIT_SUCCESS;
 }
 
+bool Session::playFrame() {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handleEvent(event);
+  if (quit_ || device_->closeRequested()) return false;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  // The clock starts with the first frame, so that the time spent setting up is not played.
+  if (lastFrameAt_ == 0) lastFrameAt_ = now;
+  if (paused_) return true;
+  stepFor(static_cast<double>(now - lastFrameAt_) / frequency);
+  lastFrameAt_ = now;
+  // A frame that changes nothing is not drawn: the page keeps showing the last one.
+  if (pacing_.plan(*world_).draw) drawWindow();
+  return !device_->closeRequested();
+}
+
 int Session::play() {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   lastFrameAt_ = SDL_GetPerformanceCounter();

@@ -83,6 +83,10 @@ public:
   // nothing on screen is not drawn, and while the world is still (see FramePacing) the loop
   // sleeps until input comes.
   int play();
+  // One pass of play's loop for a loop that someone else drives (a browser calls it once per display
+  // frame, and never blocks): the window's events, the steps real time asks for, the drawing. False
+  // once the game has closed itself or the window was closed.
+  bool playFrame();
 
   // The events a window gives, handled as play does (tests feed made-up SDL events through it).
   void handleEvent(const SDL_Event& event);

@@ -168,7 +168,7 @@ void World::runRoutines() {
     // A condition or a resumed routine may start others, which go at the end of the list and may
     // move it: the routine is named by its place once the scene's code has run.
     const RunningRoutine& routine = routines_[i];
-    const Routine::Handle coroutine = routine.coroutine;
+    Routine::Handle coroutine = routine.coroutine;
     if (time_.frameCount <= routine.waitFrame) continue;
     bool ready = true;
     if (routine.waitKind == RoutineWait::Kind::Seconds) {

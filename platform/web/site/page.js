@@ -1,0 +1,237 @@
+'use strict';
+// The page around the game (app/web_main.cpp): it loads the game, keeps the progress store's files in
+// IndexedDB, turns the browser's back into the game's back key, keeps the screen awake while the child
+// plays, and shows the play button, the goodbye screen and the picture that asks to turn the device.
+// The game calls in through tweekoPage (platform/web/page_library.js).
+(function () {
+  const STORE_FOLDER = '/progress';
+  const DATABASE = 'tweeko';
+  const FILES = 'files';
+
+  const byId = (id) => document.getElementById(id);
+  const canvas = byId('canvas');
+
+  // --- the progress store's files ------------------------------------------------------------------
+  // IndexedDB holds the store's folder as one record per file. Every copy replaces the whole set in one
+  // transaction, so what it holds is always the folder as it stood between two of the game's commits.
+  const storage = {
+    database: null,
+    copies: 0,   // copies asked for
+    landed: 0,   // copies IndexedDB has reported complete
+    failed: false,
+    available() {
+      return this.database !== null;
+    },
+    keep(folder) {
+      if (!this.database) return;
+      const FS = Module.FS;
+      const names = FS.readdir(folder).filter((name) => name !== '.' && name !== '..' && !name.endsWith('-shm'));
+      const files = names.map((name) => [name, FS.readFile(folder + '/' + name)]);
+      this.copies += 1;
+      let transaction;
+      try {
+        transaction = this.database.transaction(FILES, 'readwrite');
+      } catch (error) {
+        this.fail(error);
+        return;
+      }
+      const store = transaction.objectStore(FILES);
+      store.clear();
+      for (const [name, bytes] of files) store.put(bytes, name);
+      transaction.oncomplete = () => {
+        this.landed += 1;
+      };
+      transaction.onabort = () => this.fail(transaction.error);
+    },
+    fail(error) {
+      if (this.failed) return;
+      this.failed = true;
+      console.warn('tweeko: the browser did not keep the latest progress (' + (error && error.name) +
+                   '); the game goes on and keeps trying');
+    },
+  };
+
+  function openDatabase() {
+    return new Promise((resolve, reject) => {
+      if (!self.indexedDB) {
+        reject(new Error('no IndexedDB'));
+        return;
+      }
+      const request = indexedDB.open(DATABASE, 1);
+      request.onupgradeneeded = () => request.result.createObjectStore(FILES);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+      request.onblocked = () => reject(new Error('blocked'));
+    });
+  }
+
+  function readFiles(database) {
+    return new Promise((resolve, reject) => {
+      const transaction = database.transaction(FILES, 'readonly');
+      const store = transaction.objectStore(FILES);
+      const keys = store.getAllKeys();
+      const values = store.getAll();
+      transaction.oncomplete = () => resolve(keys.result.map((name, i) => [name, values.result[i]]));
+      transaction.onerror = () => reject(transaction.error);
+    });
+  }
+
+  // Before the game starts: the files the browser kept go into the page's memory file system.
+  async function restoreFiles() {
+    const FS = Module.FS;
+    FS.mkdirTree(STORE_FOLDER);
+    try {
+      const database = await openDatabase();
+      for (const [name, bytes] of await readFiles(database)) {
+        FS.writeFile(STORE_FOLDER + '/' + name, new Uint8Array(bytes));
+      }
+      storage.database = database;
+    } catch (error) {
+      console.warn('tweeko: this browser keeps no progress here (' + (error && (error.name || error.message)) +
+                   '); the game plays from memory for this visit');
+    }
+  }
+
+  // --- the back key ---------------------------------------------------------------------------------
+  // The page keeps one history entry of its own above where it was opened: back takes the browser down to
+  // it, the page counts a press and puts its entry back. Browsers skip entries made without a touch, so
+  // the entry is put back at the child's next touch (the confirmation's buttons need one anyway).
+  let backPresses = 0;
+  let armed = false;
+  function armBack() {
+    if (armed) return;
+    history.pushState({ tweeko: 'playing' }, '');
+    armed = true;
+  }
+  window.addEventListener('popstate', () => {
+    if (!armed) return;
+    armed = false;
+    backPresses += 1;
+  });
+
+  // --- the screen stays awake while the child plays ----------------------------------------------------
+  // The game asks for it (it does from its first scene on); the page holds it while it is in front.
+  let wakeLock = null;
+  let awakeWanted = true;
+  function setAwake(wanted) {
+    awakeWanted = wanted;
+    if (wanted) keepAwake();
+    else if (wakeLock) wakeLock.release();
+  }
+  async function keepAwake() {
+    if (!awakeWanted || !('wakeLock' in navigator) || document.visibilityState !== 'visible' || wakeLock) return;
+    try {
+      wakeLock = await navigator.wakeLock.request('screen');
+      wakeLock.addEventListener('release', () => {
+        wakeLock = null;
+      });
+    } catch (error) {
+      wakeLock = null;  // refused (no touch yet, battery saver): the screen may dim, nothing else changes
+    }
+  }
+  // The game holds its time itself when the page is hidden (SDL tells it); the page holds the sound device
+  // too, so that nothing at all is heard from a tab in the background.
+  function soundDevice() {
+    return Module.SDL2 && Module.SDL2.audioContext;
+  }
+  document.addEventListener('visibilitychange', () => {
+    const sound = soundDevice();
+    if (document.visibilityState === 'visible') {
+      if (!started) return;
+      keepAwake();
+      if (sound) sound.resume();
+    } else {
+      if (wakeLock) wakeLock.release();
+      if (sound) sound.suspend();
+    }
+  });
+
+  // --- what stops a finger from doing anything but play ----------------------------------------------
+  for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart']) {
+    document.addEventListener(type, (event) => event.preventDefault());
+  }
+  document.addEventListener('touchmove', (event) => event.preventDefault(), { passive: false });
+  document.addEventListener('pointerdown', () => {
+    if (started) armBack();
+  }, true);
+
+  // --- links ----------------------------------------------------------------------------------------
+  // The game checks every link against its own list before it asks for it (only after the parents' sum);
+  // the page opens it in a tab of its own that cannot reach back into the game's (sharing the game's
+  // process, the tab could take the game's page down with it), and never anything but an https address.
+  function openLink(url) {
+    if (/^https:\/\//.test(url)) window.open(url, '_blank', 'noopener,noreferrer');
+  }
+
+  // --- start, goodbye ---------------------------------------------------------------------------------
+  let started = false;
+  function start() {
+    if (started) return;
+    started = true;
+    byId('start').hidden = true;
+    armBack();
+    keepAwake();
+    // Asked once; a refusal changes nothing the child sees.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+    canvas.focus();
+    Module._tweeko_start();
+  }
+  byId('play').addEventListener('click', start);
+  byId('again').addEventListener('click', () => location.reload());
+
+  function sayGoodbye() {
+    if (wakeLock) wakeLock.release();
+    const installed = matchMedia('(display-mode: standalone), (display-mode: fullscreen)').matches;
+    if (installed) window.close();
+    byId('goodbye').hidden = false;
+  }
+
+  window.tweekoPage = {
+    storage,
+    takeBackPresses() {
+      const presses = backPresses;
+      backPresses = 0;
+      return presses;
+    },
+    sayGoodbye,
+    openLink,
+    keepAwake: setAwake,
+    get started() {
+      return started;
+    },
+    // The game's scene, clocks and frame times (app/web_main.cpp), for whoever looks after the page.
+    status() {
+      return Module._tweeko_status ? JSON.parse(Module.UTF8ToString(Module._tweeko_status())) : {};
+    },
+  };
+
+  // --- the game ---------------------------------------------------------------------------------------
+  // "?seed=N" fixes the game's random numbers, as --seed does on the desktop.
+  const seed = new URLSearchParams(location.search).get('seed');
+  window.Module = {
+    arguments: seed && /^[0-9]+$/.test(seed) ? ['--seed', seed] : [],
+    canvas,
+    preRun: [() => {
+      Module.addRunDependency('progress');
+      restoreFiles().finally(() => Module.removeRunDependency('progress'));
+    }],
+    // Marks of the start, for whoever measures it: the module compiled and its files in place, the
+    // game set up and waiting for the first tap.
+    onRuntimeInitialized: () => performance.mark('tweeko-runtime'),
+    postRun: [() => {
+      performance.mark('tweeko-ready');
+      byId('loading').hidden = true;
+      byId('start').hidden = false;
+    }],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('tweeko: no offline copy (' + error + ')'));
+  }
+
+  const script = document.createElement('script');
+  script.src = 'tweeko.js';
+  document.body.appendChild(script);
+})();

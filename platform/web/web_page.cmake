@@ -1,0 +1,24 @@
+# The game as a page's script: tweeko.js, tweeko.wasm and tweeko.data (the assets and the font, which the
+# script puts into the page's memory file system before the game starts). scripts/web builds it and
+# lays it out as a site with the page around it (platform/web/site).
+add_executable(tweeko_web ${PROJECT_SOURCE_DIR}/app/web_main.cpp)
+set_target_properties(tweeko_web PROPERTIES OUTPUT_NAME tweeko SUFFIX ".js")
+target_link_libraries(tweeko_web PRIVATE tweeko_app tweeko_warnings)
+
+# Only what the game loads goes into the page: its pictures, sounds and videos, and the font at the place
+# the desktop finds it; never the screenshots or the tests' files.
+set(tweeko_web_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(tweeko_web_assets ${PROJECT_SOURCE_DIR}/assets)
+target_link_options(tweeko_web PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
+  -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString"
+  -sMINIFY_HTML=0
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/platform/web/page_library.js"
+  "SHELL:--preload-file ${tweeko_web_assets}/art@/assets/art"
+  "SHELL:--preload-file ${tweeko_web_assets}/sound@/assets/sound"
+  "SHELL:--preload-file ${tweeko_web_font}@${tweeko_web_font}")
+set_property(TARGET tweeko_web APPEND PROPERTY LINK_DEPENDS ${tweeko_web_font}
+             ${PROJECT_SOURCE_DIR}/platform/web/page_library.js)

@@ -1,0 +1,180 @@
+// The web build's figures, side by side with the desktop game's in the same run (scripts/bench --web):
+// the site's size as a static host serves it, the start to the first frame, the episode's steady frame,
+// and the WebAssembly memory at its largest. It reports; it fails nothing (shared machines are noisy).
+//
+//   node tests/web/bench.mjs <desktop game built for release>
+import { execFileSync } from 'node:child_process';
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+
+import {
+  SEED, TABLET, launchBrowser, nativeTargets, newTouchPage, passFirstLaunch, scratchFolder, serveSite, site, status,
+  tapAt, waitForScene, waitGameTime,
+} from './support.mjs';
+
+const desktopGame = process.argv[2];
+const rows = [];
+const report = (figure, measured, budget, holds) => rows.push({ figure, measured, budget, holds: holds ? 'yes' : 'NO' });
+const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
+const ms = (value) => `${value.toFixed(0)} ms`;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// --- size: each file compressed as a static host would serve it (brotli, the smaller of it and gzip) ---
+function transferSizes() {
+  let total = 0;
+  let wasm = 0;
+  for (const file of readdirSync(site)) {
+    const bytes = readFileSync(join(site, file));
+    const brotli = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    const size = Math.min(brotli, gzipSync(bytes, { level: 9 }).length);
+    total += size;
+    if (file.endsWith('.wasm')) wasm = size;
+  }
+  report('site, compressed', mb(total), '≤ 8 MB', total <= 8e6);
+  report('.wasm, compressed', mb(wasm), '≤ 2 MB', wasm <= 2e6);
+}
+
+// --- the desktop window's first frame, as the program reports it ----------------------------------------
+function desktopFirstFrame() {
+  const folder = scratchFolder();
+  writeFileSync(join(folder, 'one.tweeko'), 'wait 0.1\n');
+  const times = [];
+  for (let round = 0; round < 3; round += 1) {
+    const began = performance.now();
+    // A first start: a store and a folder for pictures of its own, both new, as the page's cold start has.
+    const output = execFileSync('xvfb-run', ['-a', desktopGame, '--report-startup', '--mute', '--script',
+                                             join(folder, 'one.tweeko'), '--store', join(folder, `${round}.sqlite`),
+                                             '--picture-cache', join(folder, `pictures-${round}`)],
+                                { encoding: 'utf8' });
+    const inProgram = Number(output.match(/first frame presented, ([0-9.]+) ms/)[1]);
+    times.push({ inProgram, wall: performance.now() - began });
+  }
+  return median(times.map((time) => time.inProgram));
+}
+
+// --- the page's first frame: from asking for the address to the frame, the play button tapped at once ---
+async function pageFirstFrame(page, url, visit) {
+  const shown = new Promise((resolve) => {
+    const listen = (message) => {
+      const found = message.text().match(/first frame presented, ([0-9.]+) ms/);
+      if (!found) return;
+      page.off('console', listen);
+      resolve(performance.now());
+    };
+    page.on('console', listen);
+  });
+  const began = performance.now();
+  await visit(url + '?seed=' + SEED);
+  await page.waitForSelector('#play', { state: 'visible' });
+  const ready = performance.now();
+  await page.tap('#play');
+  const framed = await shown;
+  return { total: framed - began, loading: ready - began };
+}
+
+async function startFigures(browser, server, desktop) {
+  const cold = [];
+  const repeat = [];
+  for (let round = 0; round < 3; round += 1) {
+    const page = await newTouchPage(browser, TABLET);
+    cold.push(await pageFirstFrame(page, server.url, (url) => page.goto(url)));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    repeat.push(await pageFirstFrame(page, server.url, (url) => page.goto(url)));
+    await page.context().close();
+  }
+  const coldTotal = median(cold.map((c) => c.total));
+  report('desktop window, first frame', ms(desktop), '', true);
+  report('page, cold start to first frame', `${ms(coldTotal)} (loading ${ms(median(cold.map((c) => c.loading)))})`,
+         `≤ 1500 ms and ≤ 3 × desktop (${ms(3 * desktop)})`, coldTotal <= 1500 && coldTotal <= 3 * desktop);
+  const repeatTotal = median(repeat.map((r) => r.total));
+  report('page, repeat visit to first frame', ms(repeatTotal), '≤ 800 ms', repeatTotal <= 800);
+}
+
+// --- a steady frame of an episode ------------------------------------------------------------------------
+const TO_EPISODE = 'wait 5.8\ndrag TermsScrollBar to @1550,150\ntap AcceptButton\ntap Answer2Button\nwait 3\n' +
+                   'tap SkipButton\nwait 0.5\ntap TobuButton\ntap GoButton\nwait 4.8\ntap BB\nwait 4';
+
+// The desktop game's frame in the same episode: more frames, less the run without them. Headless (6,000
+// frames, as its step is short), the step alone; in its window (600 frames) (on this machine Xvfb, drawn by SDL's software renderer), the processor
+// time of the whole program per frame, drawing included.
+function desktopEpisodeFrames() {
+  const folder = scratchFolder();
+  const script = (name, text) => {
+    writeFileSync(join(folder, name), text);
+    return join(folder, name);
+  };
+  const without = script('to.tweeko', `${TO_EPISODE}\n`);
+  const withFrames = script('on.tweeko', `${TO_EPISODE}\nframes 600\n`);
+  const withManyFrames = script('many.tweeko', `${TO_EPISODE}\nframes 6000\n`);
+  const headless = (file) => {
+    const began = performance.now();
+    execFileSync(desktopGame, ['--headless', '--seed', SEED, '--script', file]);
+    return performance.now() - began;
+  };
+  const step = median([0, 1, 2, 3, 4].map(() => (headless(withManyFrames) - headless(without)) / 6000));
+  // Processor milliseconds (user and system) of a run in a window, each on a fresh store of its own.
+  const windowCpu = (file, store) => {
+    const text = execFileSync('xvfb-run', ['-a', 'bash', '-c',
+      `TIMEFORMAT='%U %S'; { time "$0" "$@" >/dev/null 2>&1; } 2>&1`, desktopGame, '--mute', '--seed', SEED,
+      '--store', join(folder, store), '--script', file], { encoding: 'utf8' });
+    const [user, system] = text.trim().split('\n').pop().split(' ').map(Number);
+    return (user + system) * 1000;
+  };
+  const window = (windowCpu(withFrames, 'a.sqlite') - windowCpu(without, 'b.sqlite')) / 600;
+  return { step, window };
+}
+
+async function episodeFigures(browser, server, desktop) {
+  const picking = nativeTargets('wait 5.8\ndrag TermsScrollBar to @1550,150\ntap AcceptButton\ntap Answer2Button\nwait 3\n' +
+                                'tap SkipButton\nwait 0.5');
+  const intro = nativeTargets('wait 5.8\ndrag TermsScrollBar to @1550,150\ntap AcceptButton\ntap Answer2Button\nwait 3');
+  const home = nativeTargets(TO_EPISODE.split('\ntap BB')[0]);
+  const page = await newTouchPage(browser, TABLET);
+  await page.goto(server.url + '?seed=' + SEED);
+  await page.waitForSelector('#play', { state: 'visible' });
+  await page.tap('#play');
+  await passFirstLaunch(page);
+  await tapAt(page, intro.get('SkipButton'));
+  await waitForScene(page, 'menuselect');
+  await tapAt(page, picking.get('TobuButton'));
+  await tapAt(page, picking.get('GoButton'));
+  await waitForScene(page, 'Home');
+  await waitGameTime(page, 3);
+  await tapAt(page, home.get('BB'));
+  await page.waitForFunction(() => !['Home', 'menuselect'].includes(tweekoPage.status().scene), null, { timeout: 10000 });
+  const scene = (await status(page)).scene;
+  await waitGameTime(page, 1);
+  const from = await status(page);
+  let longest = 0;
+  for (let second = 0; second < 6; second += 1) {
+    await page.waitForTimeout(1000);
+    longest = Math.max(longest, (await status(page)).longestFrameMs);
+  }
+  const to = await status(page);
+  const frame = (to.totalFrameMs - from.totalFrameMs) / (to.steppedFrames - from.steppedFrames);
+  const memory = await page.evaluate(() => Module.HEAP8.length);
+  report(`desktop, a frame of episode ${scene}, headless (the step alone)`, `${desktop.step.toFixed(3)} ms`, '', true);
+  report(`desktop, a frame of episode ${scene} in its window (processor time, drawing included)`,
+         `${desktop.window.toFixed(3)} ms`, '', true);
+  report(`page, a frame of episode ${scene} (the game's thread: step and drawing calls)`, `${frame.toFixed(3)} ms`,
+         `≤ 2 × desktop window (${(2 * desktop.window).toFixed(3)} ms)`, frame <= 2 * desktop.window);
+  report('page, longest frame after the scene\'s first second', `${longest.toFixed(1)} ms`, '≤ 50 ms', longest <= 50);
+  report('page, WebAssembly memory at its largest', mb(memory), '≤ 150 MB', memory <= 150e6);
+  await page.context().close();
+}
+
+const server = await serveSite();
+const browser = await launchBrowser();
+try {
+  transferSizes();
+  await startFigures(browser, server, desktopFirstFrame());
+  await episodeFigures(browser, server, desktopEpisodeFrames());
+} finally {
+  await browser.close();
+  server.stop();
+}
+console.log('| figure | measured | budget | holds |');
+console.log('|---|---|---|---|');
+for (const row of rows) console.log(`| ${row.figure} | ${row.measured} | ${row.budget} | ${row.holds} |`);

@@ -41,9 +41,11 @@ length_of() {  # length_of <name>
   echo "$seconds"
 }
 
+# Each file's Ogg stream takes a serial number from its name, so that making the sounds again
+# from the same sources gives the same bytes.
 finish() {  # finish <kind> <name> <raw wav>
   "$py" tools/sound/mix.py finish "$1" "$(length_of "$2")" "$3" "$work/$2.wav"
-  oggenc -Q -q "$(quality_of "$1")" -o "$out/$2.ogg" "$work/$2.wav"
+  oggenc -Q -q "$(quality_of "$1")" -s "$(printf '%s' "$2" | cksum | cut -d' ' -f1)" -o "$out/$2.ogg" "$work/$2.wav"
 }
 
 line() {  # line <name> <voice> <text>
@@ -126,7 +128,7 @@ call 5 narrator "Let's play together!"
 sox -m "${song[@]}" "$work/song.wav" trim 0 "$theme_seconds" fade t 0 "$theme_seconds" 1.5
 "$py" tools/sound/mix.py finish loop "$theme_seconds" "$work/song.wav" "$work/theme.wav"
 ffmpeg -v error -y -i "$video" -i "$work/theme.wav" -map 0:v:0 -map 1:a:0 -c:v copy -c:a libvorbis -q:a 1 -ac 1 \
-  "$work/theme_song.ogv"
+  -fflags +bitexact -flags:a +bitexact "$work/theme_song.ogv"
 cp "$work/theme_song.ogv" "$video"
 
 # ---- Every file against the table ----

@@ -40,6 +40,6 @@ speak() {  # speak <voice> <text> <wav>
   local raw="$work/raw_speech.wav"
   raw_speech "$1" "$2" "$raw" >/dev/null
   # shellcheck disable=SC2046  # the effects are words on purpose
-  sox "$raw" -b 16 "$3" remix - silence 1 0.01 0.2% reverse silence 1 0.01 0.2% reverse pad 0.03 0.4 \
+  sox -R "$raw" -b 16 "$3" remix - silence 1 0.01 0.2% reverse silence 1 0.01 0.2% reverse pad 0.03 0.4 \
     $(voice_shape "$1") rate -v "$rate"
 }

@@ -1,5 +1,6 @@
 #include "app/frame_pacing.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <string_view>
@@ -61,7 +62,9 @@ std::uint64_t FramePacing::lookOf(const engine::World& world) {
   for (const engine::UiDrawItem& item : ui_) {
     digest.add(item.screenRect).add(item.flipX).add(item.flipY).add(item.canvasSortingOrder);
     if (item.image) digest.add(item.image).add(item.image->sprite).add(item.image->color);
-    if (item.text) digest.add(item.text).add(std::string_view(item.text->text)).add(item.text->fontSize).add(item.text->color);
+    if (item.text) {
+      digest.add(item.text).add(std::string_view(item.text->text)).add(item.text->fontSize).add(item.text->color);
+    }
     if (item.sprite) digest.add(item.sprite).add(item.sprite->sprite).add(item.sprite->color);
   }
   for (const engine::VideoPlayer* player : players_) {
@@ -80,8 +83,9 @@ bool FramePacing::mediaWillChange(const engine::World& world) {
 
 FramePlan FramePacing::plan(const engine::World& world) {
   world.findBehaviours(players_);
-  videoPlays_ = false;
-  for (const engine::VideoPlayer* player : players_) videoPlays_ = videoPlays_ || (player->isActiveAndEnabled() && player->isPlaying());
+  videoPlays_ = std::any_of(players_.begin(), players_.end(), [](const engine::VideoPlayer* player) {
+    return player->isActiveAndEnabled() && player->isPlaying();
+  });
   const std::uint64_t look = lookOf(world);
   if (look != look_) lookChangedAt_ = world.time().frameCount;
   look_ = look;

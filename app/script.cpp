@@ -296,7 +296,9 @@ std::string excerpt(std::string_view text) {
   std::size_t end = kQuotedCharacters;
   // Back to the first byte of a character: UTF-8's continuation bytes are 10xxxxxx.
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return std::string(text.substr(0, end)) + "...";
+  std::string shortened(text.substr(0, end));
+  shortened += "...";
+  return shortened;
 }
 
 std::optional<std::vector<std::string>> splitWords(std::string_view line) {
@@ -369,7 +371,7 @@ ParsedScript parseScript(std::string_view text) {
     const auto words = splitWords(line);
     if (!words) return fail("a double quote is not closed");
     const auto form = commandTable().find((*words)[0]);
-    if (form == commandTable().end()) return fail("unknown command \"" + excerpt((*words)[0]) + "\"");
+    if (form == commandTable().end()) return fail(fmt::format("unknown command \"{}\"", excerpt((*words)[0])));
     Command command;
     command.kind = form->second.kind;
     command.line = lineNumber;

@@ -18,9 +18,17 @@ sigset_t stopSignalSet() {
   return set;
 }
 
+// A program the game starts (the browser, for a parents' link) must not inherit the blocked
+// signals: a forked child takes them back before it runs anything.
+extern "C" void unblockInChild() {
+  const sigset_t set = stopSignalSet();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 }  // namespace
 
 StopSignals::StopSignals(std::function<void()> wake) : wake_(std::move(wake)) {
+  [[maybe_unused]] static const bool childrenUnblock = pthread_atfork(nullptr, nullptr, unblockInChild) == 0;
   const sigset_t set = stopSignalSet();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   watcher_ = std::jthread([this] { waitForSignals(); });

@@ -10,6 +10,7 @@ namespace app {
 // While it lives, the two signals are blocked in the thread that made it and in every thread
 // started after it (make it first), and a thread of its own waits for them: it notes the request
 // and calls `wake`, which rouses a frame loop asleep in a wait that a signal would not cut short.
+// A program the game starts (the browser) gets the signals back.
 class StopSignals {
 public:
   explicit StopSignals(std::function<void()> wake);

@@ -34,6 +34,9 @@ struct TimedFigure {
   BenchmarkBody floor;
   double maxRatio = 1.0;
   Clock clock = Clock::Cpu;
+  // Counted once after the timed rounds and shown beside the ratio, so that the reader sees why
+  // the ratio is what it is (the writes and syncs of a commit); none for most figures.
+  std::function<std::string()> note = {};
 };
 
 // A speed read off a timed figure's measured side: simulated seconds per wall second, given how

@@ -158,8 +158,9 @@ LimitResult measureIdle(const IdleScreen& screen, double seconds) {
   // A bare program that used no measurable CPU at all leaves the ratio to the share of a core.
   const double ratio = bare.cpuPerSecond > 0.0 ? game.cpuPerSecond / bare.cpuPerSecond : 0.0;
   const bool holds = !screen.still || (ratio <= kMostRatio && game.cpuPerSecond <= kMostShareOfACore);
+  // A screen that moves is drawn every frame: set against a still picture, a ratio says nothing.
   return {perSecond(game.cpuPerSecond), perSecond(bare.cpuPerSecond) + " (bare SDL program)",
-          fmt::format("{:.2f}×", ratio), holds, true};
+          screen.still ? fmt::format("{:.2f}×", ratio) : "—", holds, true};
 }
 
 }  // namespace

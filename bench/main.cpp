@@ -200,6 +200,7 @@ Row timedRow(const TimedFigure& figure, const Collector& collected, std::size_t 
   row.measured = formatTime(median(collected.measured(index))) + " per " + figure.item;
   row.floor = formatTime(median(collected.floors(index))) + " per " + figure.item;
   row.ratio = fmt::format("{:.2f}×", ratio);
+  if (figure.note) row.ratio += " (" + figure.note() + ")";
   row.failed = ratio > figure.maxRatio;
   row.pass = row.failed ? "NO" : "yes";
   return row;

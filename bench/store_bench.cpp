@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -108,28 +109,69 @@ void rawMapWrites(benchmark::State& state) {
 // has gone round a few times, as in a store in use for a while, the folds among them.
 constexpr int kFramesToGoRoundTheLog = 4 * (static_cast<int>(platform::ChangeLog::kBlocks) + 1);
 
-// A frame that changed `keys` values, ended and waited for until it is on disk. The game never
-// waits (the writer thread commits while the frames go on); the wait here only times the commit.
+// A played store whose frames each change `keys` of its values: each frame is ended and waited
+// for until it is on disk. The game never waits (the writer thread commits while the frames go
+// on); the wait here only times, or counts, the commit.
+class CommittingStore {
+public:
+  explicit CommittingStore(std::size_t keys) {
+    engine::MemoryProgressStore seeded;
+    seedPlayedStore(seeded);
+    seedPlayedStore(scratch_.store());
+    scratch_.store().endFrame();
+    scratch_.store().flush();
+    writes_ = writesOfStoredKeys(seeded.values(), keys);
+  }
+
+  void writeFrame() { writeThroughStore(scratch_.store(), writes_, ++round_); }
+  void commit() {
+    scratch_.store().endFrame();
+    scratch_.store().flush();
+  }
+
+private:
+  ScratchStore scratch_;
+  std::vector<StoreWrite> writes_;
+  std::uint32_t round_ = 0;
+};
+
 void commitOf(benchmark::State& state, std::size_t keys) {
-  ScratchStore scratch;
-  engine::MemoryProgressStore seeded;
-  seedPlayedStore(seeded);
-  seedPlayedStore(scratch.store());
-  scratch.store().endFrame();
-  scratch.store().flush();
-  const std::vector<StoreWrite> writes = writesOfStoredKeys(seeded.values(), keys);
-  std::uint32_t round = 0;
+  CommittingStore store(keys);
   for (int frame = 0; frame < kFramesToGoRoundTheLog; ++frame) {
-    writeThroughStore(scratch.store(), writes, ++round);
-    scratch.store().endFrame();
-    scratch.store().flush();
+    store.writeFrame();
+    store.commit();
   }
   for (auto _ : state) {
-    writeThroughStore(scratch.store(), writes, ++round);
-    scratch.store().endFrame();
-    scratch.store().flush();
+    store.writeFrame();
+    store.commit();
   }
   countItems(state, 1.0);
+}
+
+// What the commits of rounds of the log cost the disk, each counted on its own: the plain ones
+// (a record of the log) and the folds among them, by the writes, bytes and syncs every thread
+// made (the writer's, in practice) between the frame's end and its landing.
+std::string commitCost(std::size_t keys) {
+  CommittingStore store(keys);
+  std::vector<DiskCalls> commits;
+  for (int frame = 0; frame < kFramesToGoRoundTheLog; ++frame) {
+    store.writeFrame();
+    const DiskScope disk;
+    store.commit();
+    commits.push_back(disk.since());
+  }
+  // A plain commit syncs once; the rest fold.
+  const auto isFold = [](const DiskCalls& calls) { return calls.syncs > 1; };
+  const auto plain = std::find_if_not(commits.begin(), commits.end(), isFold);
+  const auto fold = std::find_if(commits.begin(), commits.end(), isFold);
+  const auto folds = std::count_if(commits.begin(), commits.end(), isFold);
+  std::string note = plain == commits.end() ? "no plain commit"
+                                            : fmt::format("a commit: {} write, {} B, {} sync", plain->writes,
+                                                          plain->bytes, plain->syncs);
+  if (fold != commits.end()) {
+    note += fmt::format("; {} in {} fold: {} writes, {} syncs", folds, commits.size(), fold->writes, fold->syncs);
+  }
+  return note;
 }
 
 void commitOfOneKey(benchmark::State& state) { commitOf(state, 1); }
@@ -227,9 +269,10 @@ void addStoreFigures(Figures& figures) {
   timed.push_back(
       {4, "store write, SQLite store, frame thread", "write", sqliteStoreWrites, rawMapWrites, 2.0, Clock::Manual});
   counts.push_back({4, "store write, SQLite store: heap allocations on the frame thread", sqliteWriteAllocations, {}});
-  timed.push_back({4, "per-frame commit, 1 key changed", "commit", commitOfOneKey, bareFdatasync, 1.5, Clock::Real});
-  timed.push_back(
-      {4, "per-frame commit, 64 keys changed", "commit", commitOfSixtyFourKeys, bareFdatasync, 1.5, Clock::Real});
+  timed.push_back({4, "per-frame commit, 1 key changed", "commit", commitOfOneKey, bareFdatasync, 1.5, Clock::Real,
+                   [] { return commitCost(1); }});
+  timed.push_back({4, "per-frame commit, 64 keys changed", "commit", commitOfSixtyFourKeys, bareFdatasync, 1.5,
+                   Clock::Real, [] { return commitCost(64); }});
   counts.push_back({4, "sync calls on the frame thread, SQLite store", frameThreadSyncs, {}});
 }
 

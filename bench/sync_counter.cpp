@@ -11,6 +11,14 @@ namespace {
 
 constinit thread_local std::uint64_t ownCalls = 0;
 constinit std::atomic<std::uint64_t> allCalls = 0;
+constinit std::atomic<std::uint64_t> writeCalls = 0;
+constinit std::atomic<std::uint64_t> bytesWritten = 0;
+
+ssize_t countWrite(long result) noexcept {
+  writeCalls.fetch_add(1, std::memory_order_relaxed);
+  if (result > 0) bytesWritten.fetch_add(static_cast<std::uint64_t>(result), std::memory_order_relaxed);
+  return static_cast<ssize_t>(result);
+}
 
 void count() noexcept {
   ++ownCalls;
@@ -25,6 +33,8 @@ int passOn(long result) noexcept { return static_cast<int>(result); }
 namespace bench {
 std::uint64_t syncCallsOnThisThread() noexcept { return ownCalls; }
 std::uint64_t syncCallsInProcess() noexcept { return allCalls.load(std::memory_order_relaxed); }
+std::uint64_t writeCallsInProcess() noexcept { return writeCalls.load(std::memory_order_relaxed); }
+std::uint64_t bytesWrittenInProcess() noexcept { return bytesWritten.load(std::memory_order_relaxed); }
 }  // namespace bench
 
 extern "C" {
@@ -42,6 +52,16 @@ int fdatasync(int fd) {
 int sync_file_range(int fd, off64_t offset, off64_t bytes, unsigned int flags) {
   count();
   return passOn(::syscall(SYS_sync_file_range, fd, offset, bytes, flags));
+}
+
+ssize_t write(int fd, const void* data, size_t bytes) { return countWrite(::syscall(SYS_write, fd, data, bytes)); }
+
+ssize_t pwrite(int fd, const void* data, size_t bytes, off_t offset) {
+  return countWrite(::syscall(SYS_pwrite64, fd, data, bytes, offset));
+}
+
+ssize_t pwrite64(int fd, const void* data, size_t bytes, off64_t offset) {
+  return countWrite(::syscall(SYS_pwrite64, fd, data, bytes, offset));
 }
 
 int msync(void* address, size_t length, int flags) {

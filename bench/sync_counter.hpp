@@ -11,6 +11,30 @@ namespace bench {
 [[nodiscard]] std::uint64_t syncCallsOnThisThread() noexcept;
 [[nodiscard]] std::uint64_t syncCallsInProcess() noexcept;
 
+// The same program puts its own write, pwrite and pwrite64 in front too: how many calls every
+// thread made and how many bytes they handed over, so that a commit's cost on the disk can be told.
+[[nodiscard]] std::uint64_t writeCallsInProcess() noexcept;
+[[nodiscard]] std::uint64_t bytesWrittenInProcess() noexcept;
+
+// The writes and syncs of the whole process since the scope began.
+struct DiskCalls {
+  std::uint64_t writes = 0;
+  std::uint64_t bytes = 0;
+  std::uint64_t syncs = 0;
+};
+class DiskScope {
+public:
+  DiskScope() noexcept : start_(now()) {}
+  [[nodiscard]] DiskCalls since() const noexcept {
+    const DiskCalls end = now();
+    return {end.writes - start_.writes, end.bytes - start_.bytes, end.syncs - start_.syncs};
+  }
+
+private:
+  static DiskCalls now() noexcept { return {writeCallsInProcess(), bytesWrittenInProcess(), syncCallsInProcess()}; }
+  DiskCalls start_;
+};
+
 // The sync calls made since the scope began: by the calling thread, and by every other thread.
 class SyncScope {
 public:

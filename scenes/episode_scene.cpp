@@ -24,6 +24,7 @@
 #include "episodes/episode_events.hpp"
 #include "episodes/episode_tables.hpp"
 #include "episodes/item_activity.hpp"
+#include "episodes/item_press.hpp"
 #include "episodes/reward_hold.hpp"
 #include "model/character_states.hpp"
 #include "model/characters.hpp"
@@ -36,6 +37,7 @@
 #include "puzzle/drag_part1.hpp"
 #include "puzzle/drag_part2.hpp"
 #include "puzzle/drag_part3.hpp"
+#include "puzzle/parts_in_place.hpp"
 #include "puzzle/puzzle_piece.hpp"
 #include "puzzle/puzzle_tags.hpp"
 #include "puzzle/randomspan.hpp"
@@ -203,7 +205,8 @@ private:
   }
 
   // Three stars to put back on the wall with a finger: a little game beside the items that counts
-  // for no puzzle (the pieces of the items' puzzles are dragged with a finger or the mouse).
+  // for no item's puzzle (those pieces are dragged with a finger or the mouse), and that is
+  // celebrated when it is done.
   void buildSideActivity() {
     const engine::SpriteRef star = art(commonPicture("star.svg"), kStarPixels);
     const engine::SpriteRef hole = art(commonPicture("star_place.svg"), kStarPixels);
@@ -216,9 +219,31 @@ private:
       addAudio(part, sound(episodeSounds(episode_).itemTap));
       return part;
     };
-    fillPart(starPart(0).addBehaviour<puzzle::DragPart1>()).doluPlace = holes[0]->handle();
-    fillPart(starPart(1).addBehaviour<puzzle::DragPart2>()).lionPlace = holes[1]->handle();
-    fillPart(starPart(2).addBehaviour<puzzle::DragPart3>()).tigerPlace = holes[2]->handle();
+    auto& first = fillPart(starPart(0).addBehaviour<puzzle::DragPart1>());
+    auto& second = fillPart(starPart(1).addBehaviour<puzzle::DragPart2>());
+    auto& third = fillPart(starPart(2).addBehaviour<puzzle::DragPart3>());
+    first.doluPlace = holes[0]->handle();
+    second.lionPlace = holes[1]->handle();
+    third.tigerPlace = holes[2]->handle();
+
+    // All three back on the wall: the narrator cheers and the stars twinkle round for good.
+    auto& chart = makeObject(world_, "StarChart").addBehaviour<puzzle::PartsInPlace>();
+    std::array<motion::Rotation*, 3> twinkles{};
+    const std::array<puzzle::DragPart*, 3> parts{&first, &second, &third};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      chart.parts.push_back(handleOf(*parts[i]));
+      twinkles[i] = &parts[i]->gameObject().addBehaviour<motion::Rotation>();
+      twinkles[i]->setEnabled(false);
+    }
+    const Handle<engine::AudioSource> cheer = handleOf(*voiceSource_);
+    const std::array<Handle<motion::Rotation>, 3> spinning{handleOf(*twinkles[0]), handleOf(*twinkles[1]),
+                                                           handleOf(*twinkles[2])};
+    chart.AllInPlace.addListener([cheer, spinning] {
+      if (engine::AudioSource* voice = cheer.get()) voice->play();
+      for (const auto& star : spinning) {
+        if (motion::Rotation* twinkle = star.get()) twinkle->setEnabled(true);
+      }
+    });
   }
 
   // No star is a cake or a fork piece, so the stars count for nothing.
@@ -561,6 +586,8 @@ private:
       GameObject& object = makeTappableSprite(world_, fmt::format("{}Item", item.clickedObject), picture,
                                               kItemPlaces[item.index], kItemOrder);
       object.getBehaviour<engine::SpriteRenderer>()->color = kPaleItem;
+      addAudio(object, sound(episodeSounds(episode_).itemTap));
+      object.addBehaviour<episodes::ItemPress>();
       episodes::ItemActivity& tap = addItemActivity(object, item.kind);
       rewardHold_->items[item.index] = handleOf(tap);
       tap.CameraMove = handleOf(*cameraAnimator_);

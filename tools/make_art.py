@@ -236,8 +236,7 @@ def gifts():
           f'stroke-linejoin="round"/>')
     # Where a gift not yet owned will stand: an empty, dashed slot.
     write("gifts", "empty_slot", 220, 170,
-          f'<rect x="8" y="8" width="204" height="154" rx="24" fill="#ffffff" fill-opacity="0.35" stroke="{INK}" '
-          f'stroke-opacity="0.35" stroke-width="6" stroke-dasharray="18 12"/>')
+          f'<rect x="8" y="8" width="204" height="154" rx="24" fill="#fffaf0" stroke="#d8cfe6" stroke-width="6"/>')
 
 
 def effects():

@@ -41,9 +41,12 @@ length_of() {  # length_of <name>
   echo "$seconds"
 }
 
+# Each file's Ogg stream takes a serial number from its name, and sox runs repeatable (-R: the
+# same dither each time), so that making the sounds again from the same sources gives the same
+# bytes.
 finish() {  # finish <kind> <name> <raw wav>
   "$py" tools/sound/mix.py finish "$1" "$(length_of "$2")" "$3" "$work/$2.wav"
-  oggenc -Q -q "$(quality_of "$1")" -o "$out/$2.ogg" "$work/$2.wav"
+  oggenc -Q -q "$(quality_of "$1")" -s "$(printf '%s' "$2" | cksum | cut -d' ' -f1)" -o "$out/$2.ogg" "$work/$2.wav"
 }
 
 line() {  # line <name> <voice> <text>
@@ -56,7 +59,7 @@ line() {  # line <name> <voice> <text>
 room() {  # room <two passes wav> <out wav> <seconds of one pass>
   local samples
   samples=$("$py" -c "print(round($3 * $rate))")
-  sox -V1 "$1" "$2" reverb 30 50 60 100 10 -5 trim "${samples}s" "${samples}s"
+  sox -R -V1 "$1" "$2" reverb 30 50 60 100 10 -5 trim "${samples}s" "${samples}s"
 }
 
 # ---- The narrator ----
@@ -115,7 +118,7 @@ song=(-v 1 "$work/theme_tune.wav")
 call() {  # call <bar> <voice> <text>
   speak "$2" "$3" "$work/call_raw.wav"
   "$py" tools/sound/mix.py finish voice "$bar" "$work/call_raw.wav" "$work/call_level.wav"
-  sox "$work/call_level.wav" "$work/call_$1.wav" pad "$("$py" -c "print($1 * $bar)")"
+  sox -R "$work/call_level.wav" "$work/call_$1.wav" pad "$("$py" -c "print($1 * $bar)")"
   song+=(-v 0.7 "$work/call_$1.wav")
 }
 call 1 dl "Dee Ell!"
@@ -123,10 +126,10 @@ call 2 tobu "Toe boo!"
 call 3 mipa "Mee pah!"
 call 4 kiv "Kiv!"
 call 5 narrator "Let's play together!"
-sox -m "${song[@]}" "$work/song.wav" trim 0 "$theme_seconds" fade t 0 "$theme_seconds" 1.5
+sox -R -m "${song[@]}" "$work/song.wav" trim 0 "$theme_seconds" fade t 0 "$theme_seconds" 1.5
 "$py" tools/sound/mix.py finish loop "$theme_seconds" "$work/song.wav" "$work/theme.wav"
 ffmpeg -v error -y -i "$video" -i "$work/theme.wav" -map 0:v:0 -map 1:a:0 -c:v copy -c:a libvorbis -q:a 1 -ac 1 \
-  "$work/theme_song.ogv"
+  -fflags +bitexact -flags:a +bitexact "$work/theme_song.ogv"
 cp "$work/theme_song.ogv" "$video"
 
 # ---- Every file against the table ----

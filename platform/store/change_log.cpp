@@ -176,6 +176,10 @@ int LayerFile::write(const void* data, std::size_t amount, std::uint64_t offset)
 
 int LayerFile::sync() const { return file_->pMethods->xSync(file_.get(), SQLITE_SYNC_NORMAL); }
 
+int LayerFile::syncData() const {
+  return file_->pMethods->xSync(file_.get(), SQLITE_SYNC_NORMAL | SQLITE_SYNC_DATAONLY);
+}
+
 std::optional<std::uint64_t> LayerFile::size() const {
   sqlite3_int64 size = 0;
   if (file_->pMethods->xFileSize(file_.get(), &size) != SQLITE_OK || size < 0) return std::nullopt;
@@ -276,7 +280,9 @@ int ChangeLog::append(const PendingRows& batch) {
   record_.resize(blocks * kBlockSize, '\0');
   begun_ = last_ + 1;
   if (const int written = file_.write(record_.data(), record_.size(), at); written != SQLITE_OK) return written;
-  if (const int synced = file_.sync(); synced != SQLITE_OK) return synced;
+  // The log never grows once made (its blocks were written whole and synced), so a record only
+  // needs its data on the disk, not the file's times.
+  if (const int synced = file_.syncData(); synced != SQLITE_OK) return synced;
   ++last_;
   nextBlock_ += blocks;
   return SQLITE_OK;

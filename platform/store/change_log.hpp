@@ -30,7 +30,11 @@ public:
   // SQLITE_OK, or the layer's result code (SQLITE_IOERR_SHORT_READ when the file ends first).
   [[nodiscard]] int read(void* data, std::size_t amount, std::uint64_t offset) const;
   [[nodiscard]] int write(const void* data, std::size_t amount, std::uint64_t offset) const;
+  // Makes the file's contents and size durable.
   [[nodiscard]] int sync() const;
+  // Makes what was written over the file's existing bytes durable, without its times: all a write
+  // in place needs, and on most file systems half the work of a full sync.
+  [[nodiscard]] int syncData() const;
   [[nodiscard]] std::optional<std::uint64_t> size() const;
 
 private:

@@ -154,6 +154,40 @@ bool takeRow(sqlite3_stmt* row, engine::StoreMap& values) {
   return true;
 }
 
+// A key or a text no game ever wrote: not UTF-8, or holding a byte below the space (zeros from a
+// lost page or a hole in the file above all). The game's keys and values are short, plain text.
+bool isPlainText(std::string_view text) {
+  std::size_t following = 0;  // continuation bytes still expected
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (following > 0) {
+      if ((byte & 0xC0) != 0x80) return false;
+      --following;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      return false;
+    } else if (byte >= 0x80) {
+      following = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC2 ? 1 : 0;
+      if (following == 0 || byte > 0xF4) return false;
+    }
+  }
+  return following == 0;
+}
+
+constexpr std::size_t kLongestSalvagedKey = 256;
+
+// A row read from a damaged file is taken only when it still looks like the game's: a plain key of
+// sane length, and a text that is plain text. A value that fails is dropped, its key reading as
+// its default, rather than coming back garbled.
+bool takeSalvagedRow(sqlite3_stmt* row, engine::StoreMap& values) {
+  if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return false;
+  const std::string_view key = sqlite::columnBytes(row, 0);
+  std::optional<engine::StoreValue> value = decodeValue(row);
+  if (key.empty() || key.size() > kLongestSalvagedKey || !isPlainText(key) || !value) return false;
+  if (const auto* text = std::get_if<std::string>(&*value); text && !isPlainText(*text)) return false;
+  values.set(key, std::move(*value));
+  return true;
+}
+
 RowsRead readRows(sqlite3* db, engine::StoreMap& values) {
   const sqlite::Statement select = sqlite::prepare(db, kSelectRows);
   if (!select) return {sqlite3_errcode(db), 0};
@@ -316,7 +350,7 @@ bool salvageRows(sqlite3* db, const fs::path& damaged, engine::StoreMap& found) 
   for (sqlite3_int64 rowid = 1; complete && missed < kMaxMissedRows; ++rowid) {
     sqlite3_bind_int64(select.get(), 1, rowid);
     const int result = sqlite3_step(select.get());
-    const bool taken = result == SQLITE_ROW && takeRow(select.get(), found);
+    const bool taken = result == SQLITE_ROW && takeSalvagedRow(select.get(), found);
     sqlite3_reset(select.get());
     complete = !isPassingTrouble(result);
     missed = taken ? 0 : missed + 1;
@@ -460,10 +494,8 @@ void dropPartPage(const fs::path& copy) {
   if (page && !error && size % *page != 0) fs::resize_file(copy, size - size % *page, error);
 }
 
-bool isRegularFile(const fs::path& file) {
-  std::error_code error;
-  return fs::is_regular_file(fs::status(file, error));
-}
+// A plain file under that very name: never one a link leads to.
+bool isRegularFile(const fs::path& file) { return whatIsAt(file) == NameHolds::File; }
 
 // A complete store file under a scratch name: table, version and rows in one transaction, synced.
 bool buildStore(const fs::path& scratch, const engine::StoreMap& rows) {
@@ -563,7 +595,7 @@ ProgressDatabase::ProgressDatabase(sqlite::Database db, Statements statements)
     : db_(std::move(db)), statements_(std::move(statements)) {}
 
 StoreFileOpening ProgressDatabase::open(const fs::path& file, engine::StoreMap& values) {
-  // A folder, a pipe or a dangling link under the file's name is left alone: it is no store.
+  // A folder, a pipe or a link under the file's name is left alone: it is no store.
   StoreFileOpening opening{Health::Refused, std::nullopt, kCannotOpen};
   if (!isRegularFile(file)) return opening;
   std::error_code error;

@@ -4,8 +4,7 @@ namespace platform::sqlite {
 
 Database open(const std::filesystem::path& file, int flags, int& result) {
   sqlite3* raw = nullptr;
-  // The store never opens its files through a link.
-  result = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+  result = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
   Database db(raw);  // SQLite hands out a handle even when opening fails; it must be closed either way
   if (result != SQLITE_OK) return nullptr;
   sqlite3_extended_result_codes(db.get(), 1);

@@ -22,7 +22,9 @@ struct FinalizeStatement {
 using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-// Null when the file cannot be opened with these flags, or its name is a link; `result` tells why.
+// Null when the file cannot be opened with these flags; `result` tells why. SQLite's own no-follow
+// flag is never given: it refuses a link anywhere in the path (a home folder reached through one),
+// so the store checks the last name itself before opening.
 [[nodiscard]] Database open(const std::filesystem::path& file, int flags, int& result);
 [[nodiscard]] Database open(const std::filesystem::path& file, int flags);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The game in a window on a virtual display, closed every way a desktop closes it: the window
-# manager's close request, SIGTERM, SIGINT, and the X server going away. Each ends the game within
+# The game closed every way a desktop closes it: SIGTERM headless, then in a window on a virtual
+# display the window manager's close request, SIGTERM, SIGINT, and the X server going away. Each ends the game within
 # a few seconds, with status 0 (4 for the lost display), nothing printed and the child's progress
 # still there; the window shows the game's icon.
 # Usage: closing_test.sh TWEEKO X11_WINDOW SOURCE_DIR
@@ -8,7 +8,10 @@ set -euo pipefail
 tweeko=$1
 x11_window=$2
 source=$3
-command -v Xvfb >/dev/null || { echo "closing_test: Xvfb is not installed (scripts/setup installs it): skipped"; exit 77; }
+# Under the sanitizers, the window's system libraries (D-Bus, the OpenGL driver SDL loads and
+# unloads) leave allocations behind at exit that are not the game's; the game's own code is
+# checked for leaks by the rest of the suite.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 scratch=$(mktemp -d)
 xvfb=
 cleanup() {
@@ -33,8 +36,10 @@ store=$scratch/progress.sqlite3
 "$tweeko" --headless --seed 7 --store "$store" --script "$source/tests/e2e/first_launch.tweeko" >/dev/null
 printf 'frames 1\nexpect key FirstTime = YES\nexpect key DL = Tobu\n' >"$scratch/kept.tweeko"
 
+# The first start has its sound on, as a player's has: the sound library's search for a sound card
+# must not reach the terminal either.
 start_game() {
-  "$tweeko" --store "$store" --mute >"$scratch/output" 2>&1 &
+  "$tweeko" --store "$store" "$@" >"$scratch/output" 2>&1 &
   game=$!
   "$x11_window" wait Tweeko || fail "no window appeared"
   sleep 1
@@ -57,6 +62,15 @@ ends_as() {
   "$tweeko" --headless --store "$store" --script "$scratch/kept.tweeko" >/dev/null || fail "$how: the progress was lost"
 }
 
+# Headless, a signal ends the run just as well.
+"$tweeko" --headless --frames 100000000 --store "$store" >/dev/null 2>&1 &
+game=$!
+sleep 1
+kill -TERM "$game"
+: >"$scratch/output"
+ends_as "SIGTERM headless" 0
+
+command -v Xvfb >/dev/null || { echo "closing_test: Xvfb is not installed (scripts/setup installs it): skipped"; exit 77; }
 start_display
 
 start_game
@@ -65,12 +79,12 @@ start_game
 ends_as "the close request" 0
 
 for signal in TERM INT; do
-  start_game
+  start_game --mute
   kill -"$signal" "$game"
   ends_as "SIG$signal" 0
 done
 
-start_game
+start_game --mute
 kill "$xvfb"
 wait "$xvfb" 2>/dev/null || true
 xvfb=

@@ -26,7 +26,6 @@ if(TARGET tweeko)
   if(X11_FOUND)
     add_executable(x11_window ${CMAKE_CURRENT_SOURCE_DIR}/app/x11_window.cpp)
     target_link_libraries(x11_window PRIVATE PkgConfig::X11 tweeko_warnings)
-    add_dependencies(tweeko x11_window)
     add_test(NAME app.closing COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/closing_test.sh $<TARGET_FILE:tweeko>
                                       $<TARGET_FILE:x11_window> ${PROJECT_SOURCE_DIR})
     set_tests_properties(app.closing PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)

@@ -37,6 +37,8 @@ TEST(Options, EachOptionSetsItsValueInEitherForm) {
   EXPECT_TRUE(reports.reportStartup);
   EXPECT_TRUE(reports.reportMemory);
   EXPECT_FALSE(parse({}).options.reportStartup || parse({}).options.reportMemory);
+  EXPECT_TRUE(parse({"--verbose"}).options.verbose);
+  EXPECT_FALSE(parse({}).options.verbose) << "a normal run is quiet";
 }
 
 struct BadLine {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/animator.hpp"
+#include "engine/audio.hpp"
 #include "engine/collider.hpp"
 #include "engine/progress_store.hpp"
 #include "engine/sprite.hpp"
@@ -251,7 +252,10 @@ TEST_P(EpisodeSceneTest, ASolvedItemAlwaysCountsAndItsRewardShowsBeforeTheNextTu
   }
   advance(1.0f + 0.9f);  // the final view has brought the camera back
   tap(item(ItemKind::Cake));
+  EXPECT_TRUE(item(ItemKind::Cake).getBehaviour<engine::AudioSource>()->isPlaying()) << "the tap is heard";
+  EXPECT_LT(item(ItemKind::Cake).transform().localScale().y, 1.0f) << "and seen";
   advance(0.5f);
+  EXPECT_EQ(item(ItemKind::Cake).transform().localScale().y, 1.0f);
   EXPECT_NEAR(camera().transform().position().x, 0.0f, 1e-4f) << "the camera stays on the reward";
   EXPECT_NE(store.getString(model::itemKindInfo(ItemKind::Cake).flagKey), model::values::YES);
   // The blast shows on the gift, whose tap was the last that started a turn.

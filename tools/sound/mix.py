@@ -15,8 +15,10 @@ import synth
 # Integrated loudness targets. The voice is the loudest thing the child hears; music and effects
 # sit 5 LU below it, and the game plays the music lower still and ducks it under every line.
 TARGETS = {"voice": -16.0, "effect": -21.0, "loop": -21.0}
-# Sample peaks stay under this, so that the encoded file's true peak stays below -1 dBTP.
-CEILING_DB = -2.0
+# Sample peaks stay under these. A file's true peak then stays below -1 dBTP after encoding, and
+# a line and a little sound that play together still leave the game's mix some headroom: the
+# mixer adds them, and a sum past full scale would clip there.
+CEILINGS_DB = {"voice": -3.0, "effect": -6.0, "loop": -6.0}
 
 
 def limit(x, ceiling, circular):
@@ -32,8 +34,10 @@ def limit(x, ceiling, circular):
     return (padded * smooth)[pad:-pad]
 
 
-def normalise(x, target, circular):
-    ceiling = 10 ** (CEILING_DB / 20)
+def normalise(x, kind):
+    target = TARGETS[kind]
+    ceiling = 10 ** (CEILINGS_DB[kind] / 20)
+    circular = kind == "loop"
     y = x
     for _ in range(8):
         y = limit(y * 10 ** ((target - synth.loudness(y)) / 20), ceiling, circular)
@@ -53,12 +57,12 @@ def finish(kind, seconds, source, dest):
     if kind == "loop":
         if x.size != samples:
             sys.exit(f"mix: {dest}: a loop of {x.size / synth.RATE:.3f} s, but the table says {seconds} s")
-        y = normalise(x, TARGETS[kind], circular=True)
+        y = normalise(x, kind)
     else:
         sounding = sounding_length(x)
         if sounding > samples:
             sys.exit(f"mix: {dest}: sounds for {sounding / synth.RATE:.3f} s, longer than the table's {seconds} s")
-        y = normalise(synth.fade_edges(x[:sounding].copy(), 0.002, 0.01), TARGETS[kind], circular=False)
+        y = normalise(synth.fade_edges(x[:sounding].copy(), 0.002, 0.01), kind)
         y = np.concatenate([y, np.zeros(samples - y.size)])
     synth.write_wav(dest, y)
 

@@ -55,15 +55,15 @@ def lead_sound(kind, freq, length):
     return synth.pluck(freq, min(length + 0.3, 0.8), 0.45, seed=int(freq))
 
 
-def make_tune(spec):
+def make_tune(place):
     """(beat, MIDI note, beats long) for eight bars: a phrase, its answer, chord tones on the
     strong beats and steps of the pentatonic scale between them."""
-    rng = np.random.default_rng(spec["seed"])
-    root = spec["root"]
-    chords = PROGRESSIONS[spec["chords"]]
+    rng = np.random.default_rng(place["seed"])
+    root = place["root"]
+    chords = PROGRESSIONS[place["chords"]]
     pentatonic = [root + d + 12 * o for o in (0, 1) for d in (0, 2, 4, 7, 9)] + [root + 24]
     rhythms = [[0, 1, 2, 3], [0, 1, 1.5, 2, 3], [0, 0.5, 1, 2, 3], [0, 1.5, 2, 3], [0, 2, 2.5, 3]]
-    weights = np.array([1.0 - spec["busy"], spec["busy"], spec["busy"], 0.6, 0.5])
+    weights = np.array([1.0 - place["busy"], place["busy"], place["busy"], 0.6, 0.5])
     phrase = [rhythms[rng.choice(len(rhythms), p=weights / weights.sum())] for _ in range(4)]
     tune = []
     current = pentatonic[4]
@@ -94,16 +94,16 @@ def swung(beat, swing):
     return beat + swing * 0.5 if (beat * 2) % 2 == 1 else beat
 
 
-def render(spec, hummed=None):
+def render(place, hummed=None):
     """Eight bars played twice: the second pass, once the room has rung over the join, is the
     loop (the generator keeps it after the reverb)."""
-    seconds = spec["seconds"]
+    seconds = place["seconds"]
     beat_s = seconds / 32.0
     n = int(round(seconds * synth.RATE))
     out = np.zeros(2 * n)
-    root = spec["root"]
-    chords = PROGRESSIONS[spec["chords"]]
-    tune = make_tune(spec)
+    root = place["root"]
+    chords = PROGRESSIONS[place["chords"]]
+    tune = make_tune(place)
     for rep in range(2):
         base = rep * seconds
         for bar in range(8):
@@ -117,10 +117,10 @@ def render(spec, hummed=None):
                 synth.mix_at(out, synth.pad(synth.midi_hz(t), 4 * beat_s), at, 0.07)
             for eighth in range(8):
                 hit = synth.band(synth.noise(0.05, seed=eighth + 1), 5000, 12000) * synth.decay(0.05, 0.012)
-                synth.mix_at(out, hit, at + swung(eighth * 0.5, spec["swing"]) * beat_s, 0.10 if eighth % 2 else 0.05)
+                synth.mix_at(out, hit, at + swung(eighth * 0.5, place["swing"]) * beat_s, 0.10 if eighth % 2 else 0.05)
         for beat, midi, length in tune:
-            sound = lead_sound(spec["lead"], synth.midi_hz(midi), length * beat_s)
-            synth.mix_at(out, sound, base + swung(beat, spec["swing"]) * beat_s, 0.32)
+            sound = lead_sound(place["lead"], synth.midi_hz(midi), length * beat_s)
+            synth.mix_at(out, sound, base + swung(beat, place["swing"]) * beat_s, 0.32)
         if hummed:
             for beat, midi, length in tune:
                 voice = synth.hum(synth.midi_hz(midi - 12), max(0.2, length * beat_s * 0.95), hummed)
@@ -130,11 +130,11 @@ def render(spec, hummed=None):
 
 def main():
     if sys.argv[1] == "loop":
-        spec = LOOPS[sys.argv[2]]
-        synth.write_wav(sys.argv[3], 0.5 * render(spec))
+        place = LOOPS[sys.argv[2]]
+        synth.write_wav(sys.argv[3], 0.5 * render(place))
     elif sys.argv[1] == "theme":
-        spec = dict(LOOPS["music_home"], seconds=float(sys.argv[3]))
-        synth.write_wav(sys.argv[2], 0.5 * render(spec, hummed="oo"))
+        place = dict(LOOPS["music_home"], seconds=float(sys.argv[3]))
+        synth.write_wav(sys.argv[2], 0.5 * render(place, hummed="oo"))
     else:
         sys.exit(__doc__)
 

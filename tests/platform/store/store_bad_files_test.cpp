@@ -213,6 +213,27 @@ TEST(SqliteProgressStoreBadFiles, AFileCutOffAtEveryPage) {
   tally.print("cut off at every page");
 }
 
+// A damaged file with a page of zeros in it besides (a block the disk lost, a hole punched in it):
+// what salvage takes from it is lost or whole, never a value padded with those zeros.
+TEST(SqliteProgressStoreBadFiles, SalvageNeverRestoresAValuePaddedWithZeros) {
+  const TempDir source;
+  const engine::StoreMap original = richProgress("zero");
+  writeStore(source / kStoreName, original);
+  const std::string whole = store_test::readFile(source / kStoreName);
+  Tally tally;
+  for (std::size_t page = 1; page + 1 < whole.size() / kPageSize; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page) + " zeroed");
+    const TempDir dir;
+    std::string bytes = whole;
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(page * kPageSize), kPageSize, '\0');
+    bytes.resize(bytes.size() - kPageSize);  // cut off: the file goes to salvage
+    store_test::writeFile(dir / kStoreName, bytes);
+    tally.add(startOnBadFile(dir.path(), original, 0).outcome);
+    if (::testing::Test::HasFailure()) break;
+  }
+  tally.print("one page of zeros");
+}
+
 // TWEEKO_FLIPPED_BYTES sets how many random bytes are flipped, one file each (the long run asks
 // for thousands); every byte of the header is flipped besides.
 int flippedBytes() {

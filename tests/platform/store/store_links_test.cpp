@@ -44,6 +44,20 @@ TEST(SqliteProgressStoreLinks, ALinkAtTheStorePathIsRefusedAndItsTargetLeftAlone
   EXPECT_EQ(store_test::filesStartingWith(dir.path(), "progress.sqlite3").size(), 1u) << "nothing is made beside it";
 }
 
+// Only the store's own names are checked: a folder above it reached through a link (a home folder
+// moved to another disk) is a path like any other, and the store saves there.
+TEST(SqliteProgressStoreLinks, AFolderReachedThroughALinkIsAPathLikeAnyOther) {
+  const TempDir dir;
+  fs::create_directory(dir / "real");
+  fs::create_directory_symlink(dir / "real", dir / "home");
+  const fs::path file = dir / "home" / "progress.sqlite3";
+  saveDl(file, "Kiv");
+  const SqliteProgressStore store(file);
+  EXPECT_TRUE(store.persistent());
+  EXPECT_EQ(store.getString("DL"), "Kiv");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "real" / "progress.sqlite3")));
+}
+
 // A link at any name beside the store is set aside like a damaged file, never followed: the
 // progress shows, saving goes on, and the file the link leads to is never written.
 TEST(SqliteProgressStoreLinks, ALinkAtASidecarIsSetAsideAndSavingGoesOn) {

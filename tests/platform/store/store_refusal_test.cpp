@@ -1,5 +1,6 @@
 #include <sys/file.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/store/sqlite_progress_store.hpp"
@@ -137,6 +138,55 @@ TEST(SqliteProgressStoreRefusal, TheStoreIsFreeAgainOnceItsOwnerHasClosed) {
   { const SqliteProgressStore first(file); }
   SqliteProgressStore next(file);
   EXPECT_TRUE(next.persistent());
+}
+
+// Names in the folder, the store's lock file included.
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A path the store refuses (a folder, a link) gets nothing made beside it, not even a lock file.
+TEST(SqliteProgressStoreRefusal, ARefusedPathLeavesNothingBehind) {
+  const TempDir dir;
+  const fs::path folder = dir / "progress.sqlite3";
+  fs::create_directory(folder);
+  const fs::path link = dir / "linked.sqlite3";
+  fs::create_symlink(dir / "elsewhere", link);
+  const std::vector<std::string> before = namesIn(dir.path());
+  for (const fs::path& file : {folder, link}) {
+    const LogCapture log;
+    const SqliteProgressStore store(file);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(log.lines().size(), 1u);
+  }
+  EXPECT_EQ(namesIn(dir.path()), before);
+}
+
+// A file far larger than any progress (here 5 GB of nothing, as a sparse file) is neither read,
+// copied nor salvaged: one line, the run plays from memory, the file stays as it is.
+TEST(SqliteProgressStoreRefusal, AHugeFileIsLeftAsItIsUnread) {
+  const TempDir dir;
+  const fs::path file = dir / "progress.sqlite3";
+  constexpr std::uintmax_t kHuge = std::uintmax_t{5} << 30;
+  store_test::writeFile(file, "SQLite format 3");
+  fs::resize_file(file, kHuge);
+  const std::vector<std::string> before = namesIn(dir.path());
+  {
+    const LogCapture log;
+    SqliteProgressStore store(file);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(log.lines().size(), 1u);
+    store.setString("DL", "Mipa");
+    store.endFrame();
+    EXPECT_EQ(store.getString("DL"), "Mipa");
+  }
+  EXPECT_EQ(fs::file_size(file), kHuge);
+  std::vector<std::string> after = namesIn(dir.path());
+  after.erase(std::remove(after.begin(), after.end(), "progress.sqlite3.lock"), after.end());
+  EXPECT_EQ(after, before) << "no copy, no replacement, nothing set aside";
 }
 
 }  // namespace

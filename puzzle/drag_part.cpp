@@ -61,7 +61,13 @@ void DragPart::grab(engine::Vec2 screen) {
   const engine::Vec3 part = transform().position();
   deltaX = point->x - part.x;
   deltaY = point->y - part.y;
-  if (engine::AudioSource* sound = ASource.get()) sound->play();
+  engine::AudioSource* sound = ASource.get();
+  if (!sound) return;
+  if (pickUpSound) {
+    engine::playClip(sound, pickUpSound);
+  } else {
+    sound->play();
+  }
 }
 
 // A finger that slides off the part leaves it behind.
@@ -78,7 +84,7 @@ void DragPart::letGo() {
   if (!place) {
     engine::debugLog(fmt::format("{} {} has no {}: it goes back", variant_.className, gameObject().name(),
                                  variant_.placeField));
-    transform().setPosition({initialposition.x, initialposition.y, 0.0f});
+    goBack();
     return;
   }
   const engine::Vec3 at = place->transform().position();
@@ -86,10 +92,19 @@ void DragPart::letGo() {
   if (std::abs(part.x - at.x) <= kSnapDistance && std::abs(part.y - at.y) <= kSnapDistance) {
     transform().setPosition({at.x, at.y, 0.0f});
     locked = true;
+    engine::playClip(ASource.get(), snapSound);
     countForPuzzle();
   } else {
-    transform().setPosition({initialposition.x, initialposition.y, 0.0f});
+    goBack();
   }
+}
+
+// Only a part that was moved away sounds its way back: every finger's end sends all free parts
+// "back", most of them to where they already lie.
+void DragPart::goBack() {
+  const engine::Vec2 part = transform().position().xy();
+  if (part.x != initialposition.x || part.y != initialposition.y) engine::playClip(ASource.get(), wrongPlaceSound);
+  transform().setPosition({initialposition.x, initialposition.y, 0.0f});
 }
 
 void DragPart::countForPuzzle() {

@@ -37,6 +37,11 @@ public:
   bool locked = false;
   engine::Handle<engine::AudioSource> ASource;  // sounds when the part is touched
   std::string ObjName;                          // "Cake" or "Fork" for a part that counts
+  // Played on ASource; one left empty plays nothing. Without a pick-up sound a touch plays the
+  // clip ASource holds.
+  engine::AudioClipRef pickUpSound;
+  engine::AudioClipRef snapSound;        // let go on its place
+  engine::AudioClipRef wrongPlaceSound;  // let go away from its place, after a drag
 
   // How close to its place, per axis in world units, a part must be let go to snap.
   static constexpr float kSnapDistance = 0.5f;
@@ -54,6 +59,7 @@ private:
   void grab(engine::Vec2 screen);
   void follow(engine::Vec2 screen);
   void letGo();
+  void goBack();
   void countForPuzzle();
 
   const DragPartVariant& variant_;

@@ -391,7 +391,7 @@ public:
     engine::GameObject& cars = panel("CarsPanel", kPicker.carPanel);
     opener_.GogglesPanel = goggles.handle();
     opener_.HelmatesPanel = helmets.handle();
-    buildOpeners(cars);
+    buildOpeners(goggles, helmets, cars);
     buildCarStand(cars);
     fill(goggles, kGoggleSlots);
     fill(helmets, kHelmetSlots);
@@ -406,25 +406,31 @@ private:
     return object;
   }
 
-  void buildOpeners(engine::GameObject& cars) {
+  void buildOpeners(engine::GameObject& goggles, engine::GameObject& helmets, engine::GameObject& cars) {
     PanelOpener& opener = opener_;
     const auto at = [](int column) { return Vec3{kPicker.openerSpacing * static_cast<float>(column), 0.0f, 0.0f}; };
-    opener_.PGoggle = opening(makeButton(picker_, "GogglesButton", iconSprite(Icon::Goggles), at(0),
-                                         kPicker.openerSize, [&opener] { opener.openGogglesPanel(); }))
-                          .handle();
-    opener_.PVechicle = opening(makeButton(picker_, "HelmetsButton", iconSprite(Icon::Helmets), at(1),
-                                           kPicker.openerSize, [&opener] { opener.openHelmatesPanel(); }))
-                            .handle();
+    engine::Button& gogglesButton = makeButton(picker_, "GogglesButton", iconSprite(Icon::Goggles), at(0),
+                                               kPicker.openerSize, [&opener] { opener.openGogglesPanel(); });
+    engine::Button& helmetsButton = makeButton(picker_, "HelmetsButton", iconSprite(Icon::Helmets), at(1),
+                                               kPicker.openerSize, [&opener] { opener.openHelmatesPanel(); });
     engine::GameObject* carsPanel = &cars;
-    opening(makeButton(picker_, "CarsButton", iconSprite(Icon::Cars), at(2), kPicker.openerSize,
-                       [carsPanel] { carsPanel->setActive(!carsPanel->activeSelf()); }));
+    engine::Button& carsButton = makeButton(picker_, "CarsButton", iconSprite(Icon::Cars), at(2), kPicker.openerSize,
+                                            [carsPanel] { carsPanel->setActive(!carsPanel->activeSelf()); });
+    opener_.PGoggle = gogglesButton.gameObject().handle();
+    opener_.PVechicle = helmetsButton.gameObject().handle();
+    creakOnOpening(gogglesButton, goggles);
+    creakOnOpening(helmetsButton, helmets);
+    creakOnOpening(carsButton, cars);
   }
 
-  // An opener of the dressing table opens its drawer with a creak of its own.
-  static engine::GameObject& opening(engine::Button& button) {
-    engine::AudioSource& creak = addAudio(button.gameObject(), sound("cubby_box_open"));
-    button.onClick.addListener([&creak] { creak.play(); });
-    return button.gameObject();
+  // A drawer of the dressing table creaks as it opens. The drawer carries the sound, since the
+  // goggles' and the helmets' openers hide themselves as they open theirs.
+  static void creakOnOpening(engine::Button& opener, engine::GameObject& drawer) {
+    engine::AudioSource& creak = addAudio(drawer, sound("cubby_box_open"));
+    engine::GameObject* opened = &drawer;
+    opener.onClick.addListener([&creak, opened] {
+      if (opened->activeSelf()) creak.play();
+    });
   }
 
   void buildCarStand(engine::GameObject& cars) {

@@ -23,10 +23,14 @@ constexpr std::array<model::ItemKind, 2> kCountingItems{model::ItemKind::Cake, m
 void DragPart::onStart() { initialposition = transform().position().xy(); }
 
 void DragPart::onUpdate() {
-  if (locked) return;
   const engine::Input& input = world().input();
   if (input.touchCount() == 0) return;
   const engine::Touch& touch = input.touch(0);
+  // A part locked in its place moves no more, but a finger put on it still hears it.
+  if (locked) {
+    if (touch.phase == engine::TouchPhase::Began && pointOnPart(touch.position)) answerTouch();
+    return;
+  }
   switch (touch.phase) {
     case engine::TouchPhase::Began:
       grab(touch.position);
@@ -61,6 +65,10 @@ void DragPart::grab(engine::Vec2 screen) {
   const engine::Vec3 part = transform().position();
   deltaX = point->x - part.x;
   deltaY = point->y - part.y;
+  answerTouch();
+}
+
+void DragPart::answerTouch() {
   engine::AudioSource* sound = ASource.get();
   if (!sound) return;
   if (pickUpSound) {

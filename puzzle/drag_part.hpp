@@ -28,7 +28,8 @@ inline constexpr std::array<DragPartVariant, 3> kDragPartVariants{{
 // A touch-only puzzle part (DragPart1, DragPart2, DragPart3 are this, each with its own name for
 // the place field). The child puts a finger on it and drags it; let go close to its place it
 // jumps there, locks for good and, as the cake's or the fork's part, raises that puzzle's counter;
-// let go elsewhere it jumps back. Only the first finger counts and the mouse moves nothing.
+// let go elsewhere it jumps back. Only the first finger counts and the mouse moves nothing. A finger
+// put on the part sounds it, locked or not.
 class DragPart : public engine::Behaviour {
 public:
   engine::Vec2 initialposition;  // world x, y when the part starts
@@ -57,6 +58,7 @@ private:
   // The touch's world point when the part's own collider is the topmost one under it.
   [[nodiscard]] std::optional<engine::Vec3> pointOnPart(engine::Vec2 screen) const;
   void grab(engine::Vec2 screen);
+  void answerTouch();
   void follow(engine::Vec2 screen);
   void letGo();
   void goBack();

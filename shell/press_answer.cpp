@@ -7,14 +7,12 @@
 namespace shell {
 namespace {
 
-// A thing with a sound of its own answers for itself: a world object plays it in its press,
-// earlier in this frame, and a button at its click. The tick is for everything else, so that no
-// press is heard twice and none goes unheard.
+// A thing with a sound of its own answers for itself: a button plays it at its click, a world
+// object (an item, a puzzle strip, a star) in its press or its touch. The tick is for everything
+// else, so that no press is heard twice and none goes unheard.
 bool answersForItself(const engine::Input& input, const engine::Button* button) {
-  if (button) return button->gameObject().getBehaviour<engine::AudioSource>() != nullptr;
-  const engine::GameObject* object = input.pressedObject();
-  const engine::AudioSource* own = object ? object->getBehaviour<engine::AudioSource>() : nullptr;
-  return own && own->isPlaying();
+  const engine::GameObject* pressed = button ? &button->gameObject() : input.pressedObject();
+  return pressed && pressed->getBehaviour<engine::AudioSource>() != nullptr;
 }
 
 }  // namespace

@@ -234,4 +234,10 @@ TYPED_TEST(DragPartTest, SoundsItsPickUpItsSnapAndOnlyItsOwnMiss) {
   EXPECT_TRUE(moved.part->locked);
   EXPECT_EQ(moved.sound->clip(), snap);
   EXPECT_TRUE(moved.sound->isPlaying());
+
+  // Locked in its place, it still answers a finger put on it.
+  moved.sound->stop();
+  this->touch(0, TouchPhase::Began, this->screenOf(Vec3{3.0f, 1.0f, 0.0f}));
+  EXPECT_EQ(moved.sound->clip(), pickUp);
+  EXPECT_TRUE(moved.sound->isPlaying());
 }

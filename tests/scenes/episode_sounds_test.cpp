@@ -129,6 +129,7 @@ TEST_P(EpisodeSoundsTest, AStarPutBackOnTheWallSoundsLikeTheEpisodesPieces) {
   const engine::Vec3 to = named("StarPlace1").transform().position();
   touch(0, engine::TouchPhase::Began, screenOf(from));
   expectSounding(star, "pick_up");
+  EXPECT_FALSE(ticking());
   for (int i = 1; i <= 20; ++i) {
     touch(0, engine::TouchPhase::Moved, screenOf(from + (to - from) * (static_cast<float>(i) / 20.0f)));
   }

@@ -40,14 +40,13 @@ protected:
     EXPECT_TRUE(source->isPlaying()) << object.name() << " " << sound;
   }
 
-  [[nodiscard]] bool ticking() const {
-    const engine::AudioSource* tick = world.findBehaviour<shell::PressAnswer>()->tick.get();
-    return tick && tick->isPlaying();
-  }
+  [[nodiscard]] engine::AudioSource& tick() const { return *world.findBehaviour<shell::PressAnswer>()->tick.get(); }
+  [[nodiscard]] bool ticking() const { return tick().isPlaying(); }
 
   // Presses a button and checks, in the frame of the press, that the tick leaves it to its own
   // sound; the click comes with the release.
   void tapOwnSounding(engine::GameObject& button) {
+    tick().stop();  // the tick of an earlier tap may not have finished
     press(button);
     EXPECT_FALSE(ticking()) << button.name();
     release(button);
@@ -86,6 +85,15 @@ TEST_F(GiftAndCubbySoundsTest, TheBoxesTheCubbyTabsTheTryOnAndTheDressingTableEa
 
   tap(named("GogglesButton"));
   expectSounding(named("GogglesPanel"), "cubby_box_open");
+
+  // The dressing table offers the car just taken; choosing it sparkles on its slot.
+  tap(named("CarsButton"));
+  expectSounding(named("CarsPanel"), "cubby_box_open");
+  engine::GameObject* car = nullptr;
+  for (int n = 1; n <= 6 && !car; ++n) car = world.find("CarsPanelSlot" + std::to_string(n));
+  ASSERT_NE(car, nullptr);
+  tapOwnSounding(*car);
+  expectSounding(*car, "cubby_sparkle");
 }
 
 // Leaving the cubby by its button has no sound of its own: the general tick answers it.

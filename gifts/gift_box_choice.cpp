@@ -63,10 +63,11 @@ void GiftBoxChoice::squash(engine::GameObject& box) {
   engine::Tweens& tweens = world().tweens();
   const engine::Handle<engine::GameObject> handle = box.handle();
   // The box lies under the overlay that carries this choice, so the choice outlives the squash.
-  tweens.scale(box, kSquashed, kSquashSeconds, engine::Ease::Linear, [this, handle, &tweens] {
+  // Two captures, so that the callback fits without an allocation.
+  tweens.scale(box, kSquashed, kSquashSeconds, engine::Ease::Linear, [this, handle] {
     engine::GameObject* alive = handle.get();
     if (!alive) return;
-    tweens.scale(*alive, kOpened, kOpenSeconds);
+    world().tweens().scale(*alive, kOpened, kOpenSeconds);
     playOwn(openedSound);
   });
 }

@@ -22,15 +22,15 @@ constexpr std::array<model::ItemKind, 2> kCountingItems{model::ItemKind::Cake, m
 
 void DragPart::onStart() { initialposition = transform().position().xy(); }
 
+// The finger (or the mouse) that presses the part hears it at once, also on a part locked in its
+// place, which moves no more.
+void DragPart::onPress() { answerTouch(); }
+
 void DragPart::onUpdate() {
+  if (locked) return;
   const engine::Input& input = world().input();
   if (input.touchCount() == 0) return;
   const engine::Touch& touch = input.touch(0);
-  // A part locked in its place moves no more, but a finger put on it still hears it.
-  if (locked) {
-    if (touch.phase == engine::TouchPhase::Began && pointOnPart(touch.position)) answerTouch();
-    return;
-  }
   switch (touch.phase) {
     case engine::TouchPhase::Began:
       grab(touch.position);
@@ -65,7 +65,8 @@ void DragPart::grab(engine::Vec2 screen) {
   const engine::Vec3 part = transform().position();
   deltaX = point->x - part.x;
   deltaY = point->y - part.y;
-  answerTouch();
+  // The finger's own press has usually sounded the part already this frame.
+  if (const engine::AudioSource* sound = ASource.get(); sound && !sound->isPlaying()) answerTouch();
 }
 
 void DragPart::answerTouch() {

@@ -28,8 +28,8 @@ inline constexpr std::array<DragPartVariant, 3> kDragPartVariants{{
 // A touch-only puzzle part (DragPart1, DragPart2, DragPart3 are this, each with its own name for
 // the place field). The child puts a finger on it and drags it; let go close to its place it
 // jumps there, locks for good and, as the cake's or the fork's part, raises that puzzle's counter;
-// let go elsewhere it jumps back. Only the first finger counts and the mouse moves nothing. A finger
-// put on the part sounds it, locked or not.
+// let go elsewhere it jumps back. Only the first finger counts and the mouse moves nothing. A press
+// on the part sounds it, locked or not.
 class DragPart : public engine::Behaviour {
 public:
   engine::Vec2 initialposition;  // world x, y when the part starts
@@ -52,6 +52,7 @@ protected:
       : variant_(variant), place_(place) {}
 
   void onStart() override;
+  void onPress() override;
   void onUpdate() override;
 
 private:

@@ -7,12 +7,15 @@
 namespace shell {
 namespace {
 
-// A thing with a sound of its own answers for itself: a button plays it at its click, a world
-// object (an item, a puzzle strip, a star) in its press or its touch. The tick is for everything
-// else, so that no press is heard twice and none goes unheard.
+// A thing with a sound of its own answers for itself: a button with an audio source plays it at
+// its click, and a world object (an item, a puzzle strip, a star) has played its own in its
+// press, earlier in this frame. The tick is for everything else, a strip switched off while it
+// glides to its start included, so that no press is heard twice and none goes unheard.
 bool answersForItself(const engine::Input& input, const engine::Button* button) {
-  const engine::GameObject* pressed = button ? &button->gameObject() : input.pressedObject();
-  return pressed && pressed->getBehaviour<engine::AudioSource>() != nullptr;
+  if (button) return button->gameObject().getBehaviour<engine::AudioSource>() != nullptr;
+  const engine::GameObject* object = input.pressedObject();
+  const engine::AudioSource* own = object ? object->getBehaviour<engine::AudioSource>() : nullptr;
+  return own && own->isPlaying();
 }
 
 }  // namespace

@@ -81,6 +81,13 @@ TEST_F(TapAnswers, ThingsWithTheirOwnSoundAreNotTickedOver) {
   engine::GameObject& rock = make("Rock");
   rock.transform().setPosition({6.0f, -3.0f, 0.0f});
   rock.addBehaviour<engine::Collider2D>(engine::BoxShape{});
+  addAudio(rock, "never played");  // a sound it does not play when pressed
+  // A puzzle strip gliding to its start has its behaviour switched off for the glide.
+  engine::GameObject& gliding = make("Gliding");
+  gliding.transform().setPosition({0.0f, 3.0f, 0.0f});
+  gliding.addBehaviour<engine::Collider2D>(engine::BoxShape{});
+  addAudio(gliding, "strip");
+  gliding.addBehaviour<SoundsOnPress>().setEnabled(false);
   engine::GameObject& answers = make("Answers");
   engine::AudioSource& tick = addAudio(answers, "tick");
   answers.addBehaviour<PressAnswer>().tick = handleOf(tick);
@@ -95,7 +102,8 @@ TEST_F(TapAnswers, ThingsWithTheirOwnSoundAreNotTickedOver) {
   const Case cases[]{{"a button with its own sound", {960.0f, 540.0f}, false},
                      {"a plain button", {1360.0f, 540.0f}, true},
                      {"an item that sounds when pressed", screenOf(item), false},
-                     {"a world object without a sound", screenOf(rock), true}};
+                     {"a world object that stays silent", screenOf(rock), true},
+                     {"a world object whose sound is switched off", screenOf(gliding), true}};
   for (const Case& each : cases) {
     tick.stop();
     pressAt(each.screen);

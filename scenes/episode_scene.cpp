@@ -246,8 +246,8 @@ private:
     });
   }
 
-  // No star is a cake or a fork piece, so the stars count for nothing.
-  // A star sounds like the episode's puzzle pieces.
+  // No star is a cake or a fork piece, so the stars count for nothing; they sound like the
+  // episode's puzzle pieces.
   template <class Part>
   Part& fillPart(Part& part) const {
     const EpisodeSounds& palette = episodeSounds(episode_);

@@ -27,6 +27,8 @@ void ButtonColor::ColorChange(int vechicleOrProp) {
   const bool vehicleSelected = vechicleOrProp == 0;
   colourTabs(vehicleSelected);
   whiclPropsNeedsToAppearDL(!vehicleSelected);
+  const engine::Button* turned = (vehicleSelected ? vehicle : prop).get();
+  if (turned) engine::playClip(turned->gameObject().getBehaviour<engine::AudioSource>(), turnSound);
 }
 
 void ButtonColor::WhichPanelShoudAppear(std::string_view vechicleOrProp) {

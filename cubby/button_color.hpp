@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/audio.hpp"
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
 #include "engine/handle.hpp"
@@ -21,6 +22,8 @@ public:
   // [0] serves Tobu, Mipa and Kiv; [1] serves DL, who has vehicle pictures of his own.
   std::array<engine::Handle<engine::GameObject>, 2> vehiclePanel;
   engine::Handle<engine::GameObject> propPanel;
+  // A tab turned by the child rustles on the tab's own audio source; empty plays nothing.
+  engine::AudioClipRef turnSound;
 
   // Bound to the tabs: the vehicle tab passes 0, the prop tab anything else.
   void ColorChange(int vechicleOrProp);

@@ -129,6 +129,7 @@ void OnClickGift::changeVehicle(engine::Button& img) {
   }
   setShown(VehicleOrPropChanger, true, "OnClickGift.VehicleOrPropChanger");
   ChangeCharacterSprite();
+  engine::playClip(img.gameObject().getBehaviour<engine::AudioSource>(), tryOnSound);
 
   const bool isVehicle = name.size() == kVehiclePictureNameLength;
   vechicleOrPropName = isVehicle ? model::values::VECHICLE : model::values::PROP;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/animator.hpp"
+#include "engine/audio.hpp"
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
 #include "engine/handle.hpp"
@@ -62,6 +63,8 @@ public:
   std::array<engine::Handle<engine::GameObject>, 3> Astro_Thrust;
   engine::Handle<engine::GameObject> WandEffect;
   std::int32_t number = 0;
+  // Sounds on the tapped item's own audio source as the outfit goes on; empty plays nothing.
+  engine::AudioClipRef tryOnSound;
 
   // Redraws the character in the stored outfit (after storing the tapped one, once the child has
   // tapped a gift since the character was chosen).

@@ -128,4 +128,14 @@ void AudioSource::onUpdate() {
 
 void AudioSource::onDisable() { halt(); }
 
+void playClip(AudioSource* source, const AudioClipRef& clip) {
+  if (!clip) return;
+  if (!source) {
+    debugLog("no audio source to play " + clip->name);
+    return;
+  }
+  if (source->clip() != clip) source->setClip(clip);
+  source->play();
+}
+
 }  // namespace engine

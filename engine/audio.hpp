@@ -118,4 +118,9 @@ private:
   AudioBackend* sounding_ = nullptr;
 };
 
+// The way a behaviour plays one of its sounds on its object's audio source: the source takes
+// the clip (when it holds another) and plays it from the start. An empty clip is a sound the
+// scene left out and plays nothing; a missing source writes a debug line.
+void playClip(AudioSource* source, const AudioClipRef& clip);
+
 }  // namespace engine

@@ -11,6 +11,7 @@ void BlastEffect::EffectAppear(std::string_view WhichItemIsFinished) {
   if (engine::GameObject* shown = blast.require("BlastEffect: blast")) {
     shown->transform().setPosition(at);
     shown->setActive(true);
+    engine::playClip(shown->getBehaviour<engine::AudioSource>(), blastSound);
   }
   startRoutine(WaitAndDisAppear(std::string(WhichItemIsFinished)));
 }

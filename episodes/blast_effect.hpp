@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio.hpp"
 #include "engine/behaviour.hpp"
 #include "engine/event.hpp"
 #include "engine/game_object.hpp"
@@ -17,6 +18,8 @@ class BlastEffect final : public engine::Behaviour {
 public:
   float disAppearTime = 0.0f;
   engine::Handle<engine::GameObject> blast;
+  // Bursts with the blast, on the blast object's audio source; empty plays nothing.
+  engine::AudioClipRef blastSound;
   // Raised once per finished blast, after the item is stored as done.
   engine::Event<> OnAnimationFinished;
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio.hpp"
+#include "engine/game_object.hpp"
 #include "engine/progress_store.hpp"
 #include "engine/world.hpp"
 #include "episodes/blast_effect.hpp"
@@ -35,6 +37,7 @@ void EpisodeEvents::closeTurnIfSolved(const model::ItemKindInfo& item) {
   store().setInt(item.counterKey, 0);
   store().setString(item.flagKey, values::NO);
   numberOfItemsOpened = 0;
+  engine::playClip(gameObject().getBehaviour<engine::AudioSource>(), solvedSound);
 }
 
 void EpisodeEvents::startNormalView(model::ItemKind kind) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/animator.hpp"
+#include "engine/audio.hpp"
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
 #include "engine/handle.hpp"
@@ -30,6 +31,9 @@ public:
   float CarTime = 0.0f;
   engine::Handle<engine::GameObject> backBtn;
   engine::Handle<engine::GameObject> Tweeko_new;
+  // Sounds the moment an item's puzzle holds all its pieces, on the controller's own audio
+  // source; empty plays nothing.
+  engine::AudioClipRef solvedSound;
 
   [[nodiscard]] model::Episode episode() const { return episode_; }
 

@@ -17,7 +17,7 @@ constexpr float kSpringSeconds = 0.18f;
 void ItemPress::onStart() { resting_ = transform().localScale(); }
 
 void ItemPress::onPress() {
-  if (auto* sound = gameObject().getBehaviour<engine::AudioSource>()) sound->play();
+  engine::playClip(gameObject().getBehaviour<engine::AudioSource>(), tapSound);
   // The spring back is the squash's own callback, which ends with the item's object, and so with
   // this behaviour; capturing only `this` keeps a press free of allocations.
   world().tweens().scale(gameObject(), resting_ * kSquash, kSquashSeconds, engine::Ease::Linear,

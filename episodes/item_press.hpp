@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio.hpp"
 #include "engine/behaviour.hpp"
 #include "engine/math.hpp"
 
@@ -9,6 +10,10 @@ namespace episodes {
 // while the item waits for another's reward to finish: the child sees and hears that the tap
 // was heard, whatever the turn's rules make of it.
 class ItemPress final : public engine::Behaviour {
+public:
+  // Played on the item's audio source at every press; empty plays nothing.
+  engine::AudioClipRef tapSound;
+
 protected:
   void onStart() override;
   void onPress() override;

@@ -32,6 +32,7 @@ void GiftBoxChoice::onEnable() {
     if (engine::GameObject* glow = glows[box].get()) glow->setActive(false);
     dim(box, false);
   }
+  playOwn(arrivingSound);
 }
 
 void GiftBoxChoice::choose(std::size_t box) {
@@ -61,9 +62,18 @@ void GiftBoxChoice::setBoxesTappable(bool tappable) {
 void GiftBoxChoice::squash(engine::GameObject& box) {
   engine::Tweens& tweens = world().tweens();
   const engine::Handle<engine::GameObject> handle = box.handle();
-  tweens.scale(box, kSquashed, kSquashSeconds, engine::Ease::Linear, [handle, &tweens] {
-    if (engine::GameObject* alive = handle.get()) tweens.scale(*alive, kOpened, kOpenSeconds);
+  // The box lies under the overlay that carries this choice, so the choice outlives the squash.
+  // Two captures, so that the callback fits without an allocation.
+  tweens.scale(box, kSquashed, kSquashSeconds, engine::Ease::Linear, [this, handle] {
+    engine::GameObject* alive = handle.get();
+    if (!alive) return;
+    world().tweens().scale(*alive, kOpened, kOpenSeconds);
+    playOwn(openedSound);
   });
+}
+
+void GiftBoxChoice::playOwn(const engine::AudioClipRef& clip) {
+  engine::playClip(gameObject().getBehaviour<engine::AudioSource>(), clip);
 }
 
 void GiftBoxChoice::dim(std::size_t box, bool dimmed) {

@@ -4,6 +4,7 @@
 
 #include "cubby/change_character.hpp"
 #include "cubby/cubby_vocabulary.hpp"
+#include "engine/audio.hpp"
 #include "engine/log.hpp"
 #include "engine/progress_store.hpp"
 #include "engine/world.hpp"
@@ -73,6 +74,7 @@ void GiftsReceiverBox::grant(std::string_view fromCategory) {
     engine::debugLog("gift receiver: the gift-box overlay has no GiftPicking; the boxes keep their gifts");
   }
   overlay->setActive(true);
+  engine::playClip(gameObject().getBehaviour<engine::AudioSource>(), grantSound);
 }
 
 void GiftsReceiverBox::OpeningCubbyPanel() {

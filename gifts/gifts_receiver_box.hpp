@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio.hpp"
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
 #include "engine/handle.hpp"
@@ -24,6 +25,9 @@ public:
   engine::Handle<engine::GameObject> mainCanvas;
   // The gift-box overlay; it carries the gift picking, whose two gift boxes are its children.
   engine::Handle<engine::GameObject> gifts;
+  // The fanfare of a gift earned, as the boxes show; on the receiver's own audio source, and
+  // nothing when empty.
+  engine::AudioClipRef grantSound;
 
   // Grants a gift for the episode with this code: props once its six-item box is due, vehicles
   // before. Fills and shows the two boxes. A grant that comes while the boxes of another are still

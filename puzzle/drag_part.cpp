@@ -22,6 +22,10 @@ constexpr std::array<model::ItemKind, 2> kCountingItems{model::ItemKind::Cake, m
 
 void DragPart::onStart() { initialposition = transform().position().xy(); }
 
+// The finger (or the mouse) that presses the part hears it at once, also on a part locked in its
+// place, which moves no more.
+void DragPart::onPress() { answerTouch(); }
+
 void DragPart::onUpdate() {
   if (locked) return;
   const engine::Input& input = world().input();
@@ -61,7 +65,18 @@ void DragPart::grab(engine::Vec2 screen) {
   const engine::Vec3 part = transform().position();
   deltaX = point->x - part.x;
   deltaY = point->y - part.y;
-  if (engine::AudioSource* sound = ASource.get()) sound->play();
+  // The finger's own press has usually sounded the part already this frame.
+  if (const engine::AudioSource* sound = ASource.get(); sound && !sound->isPlaying()) answerTouch();
+}
+
+void DragPart::answerTouch() {
+  engine::AudioSource* sound = ASource.get();
+  if (!sound) return;
+  if (pickUpSound) {
+    engine::playClip(sound, pickUpSound);
+  } else {
+    sound->play();
+  }
 }
 
 // A finger that slides off the part leaves it behind.
@@ -78,7 +93,7 @@ void DragPart::letGo() {
   if (!place) {
     engine::debugLog(fmt::format("{} {} has no {}: it goes back", variant_.className, gameObject().name(),
                                  variant_.placeField));
-    transform().setPosition({initialposition.x, initialposition.y, 0.0f});
+    goBack();
     return;
   }
   const engine::Vec3 at = place->transform().position();
@@ -86,10 +101,19 @@ void DragPart::letGo() {
   if (std::abs(part.x - at.x) <= kSnapDistance && std::abs(part.y - at.y) <= kSnapDistance) {
     transform().setPosition({at.x, at.y, 0.0f});
     locked = true;
+    engine::playClip(ASource.get(), snapSound);
     countForPuzzle();
   } else {
-    transform().setPosition({initialposition.x, initialposition.y, 0.0f});
+    goBack();
   }
+}
+
+// Only a part that was moved away sounds its way back: every finger's end sends all free parts
+// "back", most of them to where they already lie.
+void DragPart::goBack() {
+  const engine::Vec2 part = transform().position().xy();
+  if (part.x != initialposition.x || part.y != initialposition.y) engine::playClip(ASource.get(), wrongPlaceSound);
+  transform().setPosition({initialposition.x, initialposition.y, 0.0f});
 }
 
 void DragPart::countForPuzzle() {

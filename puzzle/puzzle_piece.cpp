@@ -92,8 +92,18 @@ void PuzzlePiece::onPress() {
   isDragging = true;
   // A piece still gliding home is picked up where the finger caught it: its glide gives way.
   if (!locked) world().tweens().cancel(gameObject());
-  // A locked piece still answers with its sound.
-  if (engine::AudioSource* sound = audioSource.get(); sound && !sound->isPlaying()) sound->play();
+  answerPress();
+}
+
+// A locked piece still answers with its sound; one still sounding is left to finish.
+void PuzzlePiece::answerPress() {
+  engine::AudioSource* sound = audioSource.get();
+  if (!sound || sound->isPlaying()) return;
+  if (pickUpSound) {
+    engine::playClip(sound, pickUpSound);
+  } else {
+    sound->play();
+  }
 }
 
 void PuzzlePiece::onUpdate() {
@@ -123,6 +133,7 @@ void PuzzlePiece::onRelease() {
 void PuzzlePiece::CheckingObjectAttachedOrNot() {
   const engine::GameObject* target = targetPiecePosition.require("puzzle piece target");
   if (!target) {
+    engine::playClip(audioSource.get(), wrongPlaceSound);
     glideHome();
     return;
   }
@@ -131,8 +142,10 @@ void PuzzlePiece::CheckingObjectAttachedOrNot() {
   const bool closeEnough =
       std::abs(piece.x - place.x) <= distanceToGo && std::abs(piece.y - place.y) <= distanceToGo;
   if (closeEnough) {
+    engine::playClip(audioSource.get(), snapSound);
     snapInto(place);
   } else {
+    engine::playClip(audioSource.get(), wrongPlaceSound);
     glideHome();
   }
 }

@@ -27,6 +27,11 @@ public:
   engine::Vec2 scaleposition;                               // local scale x, y before any drag
   engine::Handle<engine::SpriteRenderer> mySpriteRenderer;  // taken from the piece's object
   bool isDragging = false;
+  // The piece's sounds, played on its audio source; one left empty plays nothing. Without a
+  // pick-up sound a press plays whatever clip the source holds.
+  engine::AudioClipRef pickUpSound;
+  engine::AudioClipRef snapSound;        // dropped on its place
+  engine::AudioClipRef wrongPlaceSound;  // dropped anywhere else
 
   // On release: glide into place and count, or glide home.
   void CheckingObjectAttachedOrNot();
@@ -46,6 +51,7 @@ private:
   void followPointer();
   void snapInto(engine::Vec3 place);
   void glideHome();
+  void answerPress();
   void countForItem();
 };
 

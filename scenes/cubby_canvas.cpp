@@ -141,6 +141,7 @@ void buildDressUp(engine::World& world, CubbyParts& parts) {
   buildShadows(world, parts);
   engine::GameObject& dressUpObject = makeObject(world, std::string(names::DressUp), parts.canvas);
   auto& dressUp = dressUpObject.addBehaviour<cubby::OnClickGift>();
+  dressUp.tryOnSound = sound("cubby_try_on");
   parts.dressUp = &dressUp;
 
   engine::Image& plain = makeImage(dressUpObject, "Character", nullptr, kFigureAt, {360.0f, 480.0f}, false);
@@ -222,6 +223,7 @@ void buildPanelItems(engine::GameObject& panel, const std::vector<engine::Sprite
     const std::string name = fmt::format("{}{}", vehicles ? "Vehicle" : "Prop", k + 1);
     makeImage(panel, name + "Slot", emptySlot, itemPlace(k), kItemSize, false);
     engine::Button& button = makeButton(panel, name, pictures[k], itemPlace(k), kItemSize);
+    addAudio(button.gameObject(), nullptr);  // the outfit's try-on
     engine::GameObject& badge =
         makeImage(button.gameObject(), name + "Worn", wornBadge, kPanels.badgeOffset, kPanels.badgeSize, false)
             .gameObject();
@@ -266,6 +268,9 @@ void buildTabsAndPanels(engine::World& world, CubbyParts& parts) {
   engine::Button& propTab = makeButton(tabBar, std::string(names::PropTab), iconSprite(Icon::PropTab),
                                        {130.0f, 0.0f, 0.0f}, kTabSize, [&tabs] { tabs.ColorChange(1); });
   imageOf(vehicleTab).color = cubby::kSelectedTab;
+  addAudio(vehicleTab.gameObject(), nullptr);
+  addAudio(propTab.gameObject(), nullptr);
+  tabs.turnSound = sound("cubby_rustle");
   tabs.vehicle = handleOf(vehicleTab);
   tabs.prop = handleOf(propTab);
   parts.looks->tabs = {handleOf(imageOf(vehicleTab)), handleOf(imageOf(propTab))};
@@ -386,7 +391,7 @@ public:
     engine::GameObject& cars = panel("CarsPanel", kPicker.carPanel);
     opener_.GogglesPanel = goggles.handle();
     opener_.HelmatesPanel = helmets.handle();
-    buildOpeners(cars);
+    buildOpeners(goggles, helmets, cars);
     buildCarStand(cars);
     fill(goggles, kGoggleSlots);
     fill(helmets, kHelmetSlots);
@@ -401,20 +406,31 @@ private:
     return object;
   }
 
-  void buildOpeners(engine::GameObject& cars) {
+  void buildOpeners(engine::GameObject& goggles, engine::GameObject& helmets, engine::GameObject& cars) {
     PanelOpener& opener = opener_;
     const auto at = [](int column) { return Vec3{kPicker.openerSpacing * static_cast<float>(column), 0.0f, 0.0f}; };
-    opener_.PGoggle = makeButton(picker_, "GogglesButton", iconSprite(Icon::Goggles), at(0), kPicker.openerSize,
-                                 [&opener] { opener.openGogglesPanel(); })
-                          .gameObject()
-                          .handle();
-    opener_.PVechicle = makeButton(picker_, "HelmetsButton", iconSprite(Icon::Helmets), at(1), kPicker.openerSize,
-                                   [&opener] { opener.openHelmatesPanel(); })
-                            .gameObject()
-                            .handle();
+    engine::Button& gogglesButton = makeButton(picker_, "GogglesButton", iconSprite(Icon::Goggles), at(0),
+                                               kPicker.openerSize, [&opener] { opener.openGogglesPanel(); });
+    engine::Button& helmetsButton = makeButton(picker_, "HelmetsButton", iconSprite(Icon::Helmets), at(1),
+                                               kPicker.openerSize, [&opener] { opener.openHelmatesPanel(); });
     engine::GameObject* carsPanel = &cars;
-    makeButton(picker_, "CarsButton", iconSprite(Icon::Cars), at(2), kPicker.openerSize,
-               [carsPanel] { carsPanel->setActive(!carsPanel->activeSelf()); });
+    engine::Button& carsButton = makeButton(picker_, "CarsButton", iconSprite(Icon::Cars), at(2), kPicker.openerSize,
+                                            [carsPanel] { carsPanel->setActive(!carsPanel->activeSelf()); });
+    opener_.PGoggle = gogglesButton.gameObject().handle();
+    opener_.PVechicle = helmetsButton.gameObject().handle();
+    creakOnOpening(gogglesButton, goggles);
+    creakOnOpening(helmetsButton, helmets);
+    creakOnOpening(carsButton, cars);
+  }
+
+  // A drawer of the dressing table creaks as it opens. The drawer carries the sound, since the
+  // goggles' and the helmets' openers hide themselves as they open theirs.
+  static void creakOnOpening(engine::Button& opener, engine::GameObject& drawer) {
+    engine::AudioSource& creak = addAudio(drawer, sound("cubby_box_open"));
+    engine::GameObject* opened = &drawer;
+    opener.onClick.addListener([&creak, opened] {
+      if (opened->activeSelf()) creak.play();
+    });
   }
 
   void buildCarStand(engine::GameObject& cars) {
@@ -444,7 +460,11 @@ private:
                                           at, kPicker.slotSize);
       engine::Button* tapped = &button;
       PanelOpener& opener = opener_;
-      button.onClick.addListener([&opener, tapped, operation = slot.operation] { (opener.*operation)(*tapped); });
+      engine::AudioSource& sparkle = addAudio(button.gameObject(), sound("cubby_sparkle"));
+      button.onClick.addListener([&opener, &sparkle, tapped, operation = slot.operation] {
+        (opener.*operation)(*tapped);
+        sparkle.play();
+      });
       stock_.slots.push_back({button.gameObject().handle(), slot.kind, slot.gift});
 
       opener_.*slot.placeholder =
@@ -591,6 +611,9 @@ engine::GameObject& buildGiftBoxOverlay(engine::World& world, engine::GameObject
   constexpr std::array<std::string_view, 2> kBoxNames{names::GiftBox1, names::GiftBox2};
   constexpr std::array<model::GiftBox, 2> kBoxes{model::GiftBox::First, model::GiftBox::Second};
   auto& choice = overlay.addBehaviour<gifts::GiftBoxChoice>();
+  addAudio(overlay, nullptr);
+  choice.arrivingSound = sound("gift_rustle");
+  choice.openedSound = sound("gift_sparkle");
   for (std::size_t i = 0; i < kBoxNames.size(); ++i) {
     const Vec3 at{i == 0 ? -kOverlay.boxSpacing : kOverlay.boxSpacing, 0.0f, 0.0f};
     // The glow is drawn before its box, so it shines out around it.

@@ -66,6 +66,8 @@ void buildGiftReceiver(engine::World& world) {
   engine::GameObject& receiver = makeObject(world, std::string(names::GiftReceiver));
   receiver.setTag(std::string(gifts::kReceiverTag));
   auto& box = receiver.addBehaviour<gifts::GiftsReceiverBox>();
+  addAudio(receiver, nullptr);
+  box.grantSound = sound("reward");
   engine::GameObject& cubby = buildCubbyCanvas(world, receiver);
   engine::GameObject* tabBar = cubby.findChild("TabBar");
   assert(tabBar && "the cubby canvas carries its tab bar");

@@ -216,7 +216,7 @@ private:
     }
     auto starPart = [&](std::size_t i) -> GameObject& {
       GameObject& part = makeTappableSprite(world_, fmt::format("Star{}", i + 1), star, kStarPlaces[i], kStarOrder);
-      addAudio(part, sound(episodeSounds(episode_).itemTap));
+      addAudio(part, nullptr);
       return part;
     };
     auto& first = fillPart(starPart(0).addBehaviour<puzzle::DragPart1>());
@@ -246,11 +246,16 @@ private:
     });
   }
 
-  // No star is a cake or a fork piece, so the stars count for nothing.
+  // No star is a cake or a fork piece, so the stars count for nothing; they sound like the
+  // episode's puzzle pieces.
   template <class Part>
-  static Part& fillPart(Part& part) {
+  Part& fillPart(Part& part) const {
+    const EpisodeSounds& palette = episodeSounds(episode_);
     part.ASource = handleOf(*part.gameObject().template getBehaviour<engine::AudioSource>());
     part.ObjName = "Star";
+    part.pickUpSound = sound(palette.pickUp);
+    part.snapSound = sound(palette.snap);
+    part.wrongPlaceSound = sound(palette.wrongPlace);
     return part;
   }
 
@@ -536,22 +541,24 @@ private:
 
     GameObject& blast = makeWorldSprite(world_, "Blast", effectSprite(Effect::Sparkle), {}, kBlastOrder);
     blast.addBehaviour<motion::Rotation>();
-    engine::AudioSource& pop = addAudio(blast, sound(episodeSounds(episode_).blast));
+    addAudio(blast, nullptr);
     engine::Animator& burst = makeAnimator(blast);
     AnimationClip clip(0.5f, false);
     clip.scale({}, {{0.0f, uniform(0.3f)}, {0.25f, uniform(1.3f)}, {0.5f, uniform(1.0f)}});
-    clip.event(0.0f, engine::whileAlive(pop, &engine::AudioSource::play));
     addState(burst, "BlastBurst", share(std::move(clip)));
     burst.setDefaultState("BlastBurst");
     blast.setActive(false);
 
     blastEffect_->blast = blast.handle();
     blastEffect_->disAppearTime = kBlastSeconds;
+    blastEffect_->blastSound = sound(episodeSounds(episode_).blast);
   }
 
   void buildController() {
     GameObject& object = makeObject(world_, std::string(info_.controllerClass));
     episodes::EpisodeEvents& controller = addEpisodeController(object, episode_);
+    addAudio(object, nullptr);
+    controller.solvedSound = sound(episodeSounds(episode_).solved);
     controller.CameraView = handleOf(*cameraAnimator_);
     controller.CakeTime = controller.ForkTime = controller.SpoonTime = look_.blastDelay;
     controller.HatTime = controller.CarTime = look_.blastDelay;
@@ -586,8 +593,8 @@ private:
       GameObject& object = makeTappableSprite(world_, fmt::format("{}Item", item.clickedObject), picture,
                                               kItemPlaces[item.index], kItemOrder);
       object.getBehaviour<engine::SpriteRenderer>()->color = kPaleItem;
-      addAudio(object, sound(episodeSounds(episode_).itemTap));
-      object.addBehaviour<episodes::ItemPress>();
+      addAudio(object, nullptr);
+      object.addBehaviour<episodes::ItemPress>().tapSound = sound(episodeSounds(episode_).itemTap);
       episodes::ItemActivity& tap = addItemActivity(object, item.kind);
       rewardHold_->items[item.index] = handleOf(tap);
       tap.CameraMove = handleOf(*cameraAnimator_);
@@ -617,6 +624,7 @@ private:
   // piece's home in the home tray.
   void buildPuzzle(const model::ItemKindInfo& item) {
     const int count = episodes::pieceCount(episode_, item.kind);
+    const EpisodeSounds& palette = episodeSounds(episode_);
     const std::string_view stem = itemFileStem(item.kind);
     GameObject& root = makeObject(world_, std::string(item.clickedObject), nullptr, boardCentre(item.kind));
     if (item.kind == model::ItemKind::Fork) root.setTag(std::string(puzzle::kForkPuzzleTag));
@@ -648,8 +656,11 @@ private:
       const std::string_view name = model::pieceName(episode_, item.kind);
       GameObject& piece = makeTappableSprite(world_, fmt::format("{}Piece{}", name, i + 1), strip, trayPlace(Tray::Home, i, count),
                                              kPieceOrder, &group);
-      addAudio(piece, sound(episodeSounds(episode_).pickUp));
+      addAudio(piece, nullptr);
       auto& behaviour = piece.addBehaviour<puzzle::PuzzlePiece>();
+      behaviour.pickUpSound = sound(palette.pickUp);
+      behaviour.snapSound = sound(palette.snap);
+      behaviour.wrongPlaceSound = sound(palette.wrongPlace);
       behaviour.targetPiecePosition = target.handle();
       behaviour.scalepoints = {kPuzzle.dragScale, kPuzzle.dragScale};
       behaviour.ObjName = std::string(name);

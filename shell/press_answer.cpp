@@ -1,9 +1,24 @@
 #include "shell/press_answer.hpp"
 
+#include "engine/game_object.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
 
 namespace shell {
+namespace {
+
+// A thing with a sound of its own answers for itself: a button with an audio source plays it at
+// its click, and a world object (an item, a puzzle strip, a star) has played its own in its
+// press, earlier in this frame. The tick is for everything else, a strip switched off while it
+// glides to its start included, so that no press is heard twice and none goes unheard.
+bool answersForItself(const engine::Input& input, const engine::Button* button) {
+  if (button) return button->gameObject().getBehaviour<engine::AudioSource>() != nullptr;
+  const engine::GameObject* object = input.pressedObject();
+  const engine::AudioSource* own = object ? object->getBehaviour<engine::AudioSource>() : nullptr;
+  return own && own->isPlaying();
+}
+
+}  // namespace
 
 void PressAnswer::onUpdate() {
   const engine::Input& input = world().input();
@@ -11,7 +26,8 @@ void PressAnswer::onUpdate() {
   if (button && !button->interactable) button = nullptr;
   if (button != held_.get()) letGo();
   if (!input.pointerPressedThisFrame() || !input.emptyPresses().empty()) return;
-  if (engine::AudioSource* sound = tick.get()) sound->play();
+  engine::AudioSource* sound = tick.get();
+  if (sound && !answersForItself(input, button)) sound->play();
   if (!button || held_.get()) return;
   held_ = engine::Handle<engine::Button>(button->handle().id());
   heldScale_ = button->transform().localScale();

@@ -9,10 +9,12 @@
 namespace shell {
 
 // Every press on something that answers is answered at once, in the frame of the touch, the same
-// way in every scene: a soft tick, and a button that swells a little and darkens under the finger
-// until it is let go (its click, and what it does, come with the release). It swells rather than
-// shrinks so that a finger near its edge is still over it when it lets go. A press on a world object ticks
-// too; the object's own behaviour does the rest. Lives for the run beside the touch marks.
+// way in every scene: a button swells a little and darkens under the finger until it is let go
+// (its click, and what it does, come with the release), and a soft tick sounds for whatever has
+// no sound of its own. A world object that sounds in its press and a button with an audio source
+// (it plays at the click) do not tick: no press is heard twice. The button swells rather
+// than shrinks so that a finger near its edge is still over it when it lets go. Lives for the run
+// beside the touch marks.
 class PressAnswer final : public engine::Behaviour {
 public:
   engine::Handle<engine::AudioSource> tick;

@@ -117,6 +117,24 @@ TEST_F(AudioTest, AnotherClipStopsTheSource) {
   EXPECT_EQ(audio.calls, (std::vector<std::string>{"start goodbye 1.000000", "stop", "start hello 1.000000"}));
 }
 
+// One source, several sounds: each play gives the source its clip; a sound left out is silence.
+TEST_F(AudioTest, PlayClipSwapsTheClipAndAnEmptyOnePlaysNothing) {
+  const engine::AudioClipRef snap = engine::makeAudioClip("snap", 0.5f);
+  engine::playClip(&source, line);
+  engine::playClip(&source, snap);
+  EXPECT_EQ(source.clip(), snap);
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_EQ(audio.calls, (std::vector<std::string>{"start goodbye 1.000000", "stop", "start snap 1.000000"}));
+
+  source.stop();
+  engine::playClip(&source, nullptr);
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_EQ(source.clip(), snap);
+
+  engine::playClip(nullptr, snap);
+  EXPECT_TRUE(support::logged("no audio source to play snap"));
+}
+
 TEST_F(AudioTest, SwitchingOffDeactivatingOrDestroyingStopsIt) {
   source.setClip(line);
   source.play();

@@ -204,3 +204,40 @@ TYPED_TEST(DragPartTest, PartWithoutAPlaceJumpsBack) {
 }
 
 }  // namespace
+
+// Every finger's end sends every free part "back": only the part that was moved away may sound
+// its miss, or each tap anywhere would set all the stars off.
+TYPED_TEST(DragPartTest, SoundsItsPickUpItsSnapAndOnlyItsOwnMiss) {
+  const engine::AudioClipRef pickUp = engine::makeAudioClip("pick up", 0.2f);
+  const engine::AudioClipRef snap = engine::makeAudioClip("snap", 0.3f);
+  const engine::AudioClipRef wrong = engine::makeAudioClip("wrong", 0.4f);
+  auto moved = this->makePart("Star", {-2.0f, 0.0f, 0.0f}, {3.0f, 1.0f, 0.0f});
+  auto still = this->makePart("Star", {-5.0f, -3.0f, 0.0f}, {5.0f, 3.0f, 0.0f});
+  for (auto* part : {moved.part, still.part}) {
+    part->pickUpSound = pickUp;
+    part->snapSound = snap;
+    part->wrongPlaceSound = wrong;
+  }
+  this->startScene();
+
+  this->touch(0, TouchPhase::Began, this->screenOf(Vec3{-2.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(moved.sound->clip(), pickUp);
+  EXPECT_TRUE(moved.sound->isPlaying());
+  this->touch(0, TouchPhase::Moved, this->screenOf(Vec3{-1.8f, 0.1f, 0.0f}));
+  this->touch(0, TouchPhase::Ended, this->screenOf(Vec3{-1.8f, 0.1f, 0.0f}));
+  EXPECT_EQ(moved.sound->clip(), wrong);
+  EXPECT_TRUE(moved.sound->isPlaying());
+  EXPECT_FALSE(still.sound->isPlaying()) << "a part that stayed home is silent";
+
+  moved.object->transform().setPosition({3.1f, 1.1f, 0.0f});
+  this->tapEmptySpot();
+  EXPECT_TRUE(moved.part->locked);
+  EXPECT_EQ(moved.sound->clip(), snap);
+  EXPECT_TRUE(moved.sound->isPlaying());
+
+  // Locked in its place, it still answers a finger put on it.
+  moved.sound->stop();
+  this->touch(0, TouchPhase::Began, this->screenOf(Vec3{3.0f, 1.0f, 0.0f}));
+  EXPECT_EQ(moved.sound->clip(), pickUp);
+  EXPECT_TRUE(moved.sound->isPlaying());
+}

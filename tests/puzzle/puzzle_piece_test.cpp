@@ -194,3 +194,43 @@ TEST_F(PuzzlePieceTest, PieceWithoutATargetGlidesHome) {
 }
 
 }  // namespace
+
+// The piece's own sounds take turns on its one source: a drop must not leave the next pick-up
+// sounding like the last drop.
+TEST_F(PuzzlePieceTest, PicksUpSnapsAndMissesWithItsOwnSounds) {
+  const engine::AudioClipRef pickUp = engine::makeAudioClip("pick up", 0.2f);
+  const engine::AudioClipRef snap = engine::makeAudioClip("snap", 0.3f);
+  const engine::AudioClipRef wrong = engine::makeAudioClip("wrong", 0.4f);
+  Piece piece = makePiece("Cake", {-4.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 0.0f});
+  piece.behaviour->pickUpSound = pickUp;
+  piece.behaviour->snapSound = snap;
+  piece.behaviour->wrongPlaceSound = wrong;
+  settle();
+
+  press(*piece.object);
+  EXPECT_EQ(piece.sound->clip(), pickUp);
+  EXPECT_TRUE(piece.sound->isPlaying());
+  piece.object->transform().setPosition({-1.0f, -3.0f, 0.0f});
+  releaseAt(screenOf(Vec3{-1.0f, -3.0f, 0.0f}));
+  EXPECT_EQ(piece.sound->clip(), wrong);
+  EXPECT_TRUE(piece.sound->isPlaying());
+  advance(1.0f);
+
+  press(*piece.object);
+  EXPECT_EQ(piece.sound->clip(), pickUp) << "picked up again, it sounds like a pick-up";
+  piece.object->transform().setPosition({2.0f, 1.0f, 0.0f});
+  releaseAt(screenOf(Vec3{2.0f, 1.0f, 0.0f}));
+  EXPECT_EQ(piece.sound->clip(), snap);
+  EXPECT_TRUE(piece.sound->isPlaying());
+}
+
+TEST_F(PuzzlePieceTest, APieceWithoutDropSoundsDropsInSilence) {
+  Piece piece = makePiece("Cake", {-4.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 0.0f});
+  settle();
+  press(*piece.object);
+  piece.sound->stop();
+  piece.object->transform().setPosition({2.0f, 1.0f, 0.0f});
+  releaseAt(screenOf(Vec3{2.0f, 1.0f, 0.0f}));
+  EXPECT_FALSE(piece.sound->isPlaying());
+  EXPECT_TRUE(piece.behaviour->locked);
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio.hpp"
+#include "engine/collider.hpp"
 #include "engine/ui.hpp"
 #include "shell/press_answer.hpp"
 #include "shell/tap_prompt.hpp"
@@ -23,6 +24,12 @@ protected:
     object.transform().setLocalPosition(at);
     object.addBehaviour<engine::Image>(nullptr, engine::Vec2{200.0f, 200.0f});
     return object.addBehaviour<engine::Button>();
+  }
+
+  static engine::AudioSource& addAudio(engine::GameObject& object, const char* clip) {
+    engine::AudioSource& source = object.addBehaviour<engine::AudioSource>();
+    source.setClip(engine::makeAudioClip(clip, 0.5f));
+    return source;
   }
 };
 
@@ -53,6 +60,57 @@ TEST_F(TapAnswers, APressedButtonSwellsAndTicksAtOnceAndComesBackOnRelease) {
   EXPECT_FALSE(tick.isPlaying()) << "a button that cannot be used is a tap on nothing";
   EXPECT_FLOAT_EQ(asleep.transform().localScale().x, 1.0f);
   releaseAt({1360.0f, 540.0f});
+}
+
+// A world object that answers its press with a sound of its own, as the episode's items do.
+class SoundsOnPress final : public engine::Behaviour {
+protected:
+  void onPress() override { gameObject().getBehaviour<engine::AudioSource>()->play(); }
+};
+
+// No press is heard twice: what has a sound of its own plays it, and the tick is for the rest.
+TEST_F(TapAnswers, ThingsWithTheirOwnSoundAreNotTickedOver) {
+  engine::Button& named = button("Named", {});
+  addAudio(named.gameObject(), "name");
+  button("Plain", {400.0f, 0.0f, 0.0f});
+  engine::GameObject& item = make("Item");
+  item.transform().setPosition({-6.0f, -3.0f, 0.0f});
+  item.addBehaviour<engine::Collider2D>(engine::BoxShape{});
+  engine::AudioSource& itemSound = addAudio(item, "item");
+  item.addBehaviour<SoundsOnPress>();
+  engine::GameObject& rock = make("Rock");
+  rock.transform().setPosition({6.0f, -3.0f, 0.0f});
+  rock.addBehaviour<engine::Collider2D>(engine::BoxShape{});
+  addAudio(rock, "never played");  // a sound it does not play when pressed
+  // A puzzle strip gliding to its start has its behaviour switched off for the glide.
+  engine::GameObject& gliding = make("Gliding");
+  gliding.transform().setPosition({0.0f, 3.0f, 0.0f});
+  gliding.addBehaviour<engine::Collider2D>(engine::BoxShape{});
+  addAudio(gliding, "strip");
+  gliding.addBehaviour<SoundsOnPress>().setEnabled(false);
+  engine::GameObject& answers = make("Answers");
+  engine::AudioSource& tick = addAudio(answers, "tick");
+  answers.addBehaviour<PressAnswer>().tick = handleOf(tick);
+  camera();
+  settle();
+
+  struct Case {
+    const char* what;
+    engine::Vec2 screen;
+    bool ticks;
+  };
+  const Case cases[]{{"a button with its own sound", {960.0f, 540.0f}, false},
+                     {"a plain button", {1360.0f, 540.0f}, true},
+                     {"an item that sounds when pressed", screenOf(item), false},
+                     {"a world object that stays silent", screenOf(rock), true},
+                     {"a world object whose sound is switched off", screenOf(gliding), true}};
+  for (const Case& each : cases) {
+    tick.stop();
+    pressAt(each.screen);
+    EXPECT_EQ(tick.isPlaying(), each.ticks) << each.what;
+    releaseAt(each.screen);
+  }
+  EXPECT_TRUE(itemSound.isPlaying());
 }
 
 TEST_F(TapAnswers, TheHandPointsAtTheFirstReadyStepUntilItIsPressed) {

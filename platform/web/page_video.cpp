@@ -37,7 +37,7 @@ std::string webmOf(const engine::VideoClip& clip) {
 
 // The scene's first video player that is switched on; the game shows one video at a time.
 ShownVideo videoOf(const engine::World& world) {
-  static std::vector<const engine::VideoPlayer*> players;
+  static std::vector<const engine::VideoPlayer*> players;  // kept, so that a frame allocates nothing
   world.findBehaviours(players);
   for (const engine::VideoPlayer* player : players) {
     if (!player->isActiveAndEnabled() || !player->clip()) continue;

@@ -18,6 +18,7 @@ function element(page) {
     const box = video.getBoundingClientRect();
     return {
       time: video.currentTime,
+      length: video.duration,
       paused: video.paused,
       shown: getComputedStyle(video).visibility === 'visible',
       box: { x: box.x, y: box.y, width: box.width, height: box.height },
@@ -72,6 +73,8 @@ test('the intro video plays under its buttons; stop rewinds it, restart starts i
   await advances(page, 0.5);
   const playing = await element(page);
   assert.ok(playing.shown && !playing.paused);
+  // The game times the video by its clip's 20 s: the file made for the page lasts as long.
+  assert.ok(Math.abs(playing.length - 20) < 0.05, `the page's video lasts ${playing.length} s`);
   // Exactly over the letterboxed game area: the tablet's 1024 x 768 shows the 16:9 game 576 high.
   assert.deepEqual(playing.box, { x: 0, y: 96, width: 1024, height: 576 });
   const folder = scratchFolder();

@@ -66,6 +66,8 @@ public:
   [[nodiscard]] engine::ProgressStore& store() { return *store_; }
   [[nodiscard]] platform::SdlDevice& device() { return *device_; }
   [[nodiscard]] platform::MediaFiles& media() { return *media_; }
+  // The game's sound is heard: a sound device is open and the run is not muted.
+  [[nodiscard]] bool audible() const { return sound_ != nullptr; }
 
   // One frame of a script: headless a plain step; in a window also its events (input from the
   // person is ignored while a script drives), the drawing and the wait for real time. False once

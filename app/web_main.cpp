@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_extras.hpp"
 #include "platform/web/browser_page.hpp"
 #include "platform/web/browser_storage.hpp"
+#include "platform/web/page_video.hpp"
 #include "platform/web/web_progress_store.hpp"
 #include "scenes/build_list.hpp"
 #include "shell/link_list.hpp"
@@ -71,6 +72,7 @@ void pushBackKey() {
 void closeGame() {
   emscripten_cancel_main_loop();
   if (const platform::SdlMixerLibrary* mixer = platform::sdlMixer()) mixer->Mix_Pause(-1);
+  platform::endVideos();
   platform::sayGoodbye();
 }
 
@@ -80,6 +82,7 @@ void frame() {
   for (int presses = platform::takeBackPresses(); presses > 0; --presses) pushBackKey();
   const double began = emscripten_get_now();
   const bool going = web.session->playFrame();
+  platform::followVideos(web.session->world(), web.session->audible());
   FrameTimes& times = web.times;
   times.lastMs = emscripten_get_now() - began;
   times.longestMs = std::max(times.longestMs, times.lastMs);

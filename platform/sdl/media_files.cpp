@@ -25,6 +25,15 @@ std::size_t pictureBytesOf(const VideoFrame& frame) {
 
 }  // namespace
 
+// A video named with one format's extension is found in another's too: a build may ship it only in the
+// format its frontend plays (the browser's page has WebM of the Ogg files).
+std::optional<std::filesystem::path> MediaFiles::findVideoFile(std::string_view name) const {
+  if (auto file = assets_.find(name, {".ogv", ".webm", ".mp4"})) return file;
+  const std::filesystem::path named(name);
+  if (!named.has_extension()) return std::nullopt;
+  return assets_.find((named.parent_path() / named.stem()).generic_string(), {".ogv", ".webm", ".mp4"});
+}
+
 MediaFiles::MediaFiles(AssetFolder assets, MixerDevice& device) : assets_(std::move(assets)), device_(device) {}
 
 MediaFiles::~MediaFiles() = default;
@@ -65,7 +74,7 @@ Mix_Chunk* MediaFiles::sound(const engine::AudioClip& clip) {
 MediaFiles::Video& MediaFiles::loadVideo(std::string_view name) {
   if (const auto found = videos_.find(name); found != videos_.end()) return found->second;
   Video video;
-  if (const auto file = assets_.find(name, {".ogv", ".webm", ".mp4"})) {
+  if (const auto file = findVideoFile(name)) {
     video.decoder = FfmpegVideoDecoder::open(*file);
   } else {
     engine::debugLog("video \"" + std::string(name) + "\" has no file among the assets; it shows a placeholder");

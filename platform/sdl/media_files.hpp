@@ -3,7 +3,9 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,7 @@ private:
 
   Sound& loadSound(std::string_view name);
   Video& loadVideo(std::string_view name);
+  [[nodiscard]] std::optional<std::filesystem::path> findVideoFile(std::string_view name) const;
 
   AssetFolder assets_;
   MixerDevice& device_;

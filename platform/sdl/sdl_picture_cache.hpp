@@ -24,6 +24,7 @@ struct DrawablePicture {
   SDL_Texture* texture = nullptr;
   int width = 0;
   int height = 0;
+  bool beneath = false;  // shown under the drawing: its rectangle is cleared, not drawn (VideoFrame)
 };
 
 // The textures of the game's pictures and text labels on one renderer.

@@ -158,7 +158,7 @@ void SceneRenderer::drawFullScreenVideos() {
     const engine::GameObject& object = player->gameObject();
     if (object.getBehaviour<engine::SpriteRenderer>() || object.getBehaviour<engine::Image>()) continue;
     const DrawablePicture picture = videoPicture(*player);
-    if (!picture.texture || picture.height <= 0) continue;
+    if ((!picture.texture && !picture.beneath) || picture.height <= 0) continue;
     // Fitted whole into the screen, its own proportions kept.
     const float aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
     float width = engine::kScreenSize.x;
@@ -191,6 +191,7 @@ const engine::VideoPlayer* SceneRenderer::videoOn(const engine::GameObject& obje
 DrawablePicture SceneRenderer::videoPicture(const engine::VideoPlayer& player) {
   const VideoFrame* frame = videos_ ? videos_->frameAt(*player.clip(), player.playbackTime()) : nullptr;
   if (!frame) return pictures_.placeholder();
+  if (frame->beneath) return {nullptr, frame->width, frame->height, true};
   VideoTexture& shown = videoTextures_[frame];
   if (!shown.texture || shown.width != frame->width || shown.height != frame->height) {
     shown.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STREAMING, frame->width,
@@ -220,8 +221,19 @@ void SceneRenderer::fill(const SDL_FRect& rect, SDL_Color colour) {
   SDL_RenderFillRectF(renderer_, &rect);
 }
 
+// Fully transparent, so that the picture under the drawing shows through until something is drawn over it.
+void SceneRenderer::clear(const SDL_FRect& rect) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderFillRectF(renderer_, &rect);
+}
+
 void SceneRenderer::copy(DrawablePicture picture, engine::Color color, const SDL_FRect& rect, double angle,
                          const SDL_FPoint* centre, SDL_RendererFlip flip) {
+  if (picture.beneath) {
+    clear(rect);
+    return;
+  }
   if (!picture.texture || color.a <= 0.0f) return;
   SDL_SetTextureColorMod(picture.texture, channel(color.r), channel(color.g), channel(color.b));
   SDL_SetTextureAlphaMod(picture.texture, channel(color.a));

@@ -61,6 +61,7 @@ private:
   [[nodiscard]] const engine::VideoPlayer* videoOn(const engine::GameObject& object) const;
   DrawablePicture videoPicture(const engine::VideoPlayer& player);
   void fill(const SDL_FRect& rect, SDL_Color colour);
+  void clear(const SDL_FRect& rect);
   void copy(DrawablePicture picture, engine::Color color, const SDL_FRect& rect, double angle = 0.0,
             const SDL_FPoint* centre = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE);
 

@@ -17,6 +17,9 @@ struct VideoFrame {
   std::array<const std::uint8_t*, 3> planes{};
   std::array<int, 3> pitches{};
   std::uint64_t serial = 0;
+  // The picture is not here: something under the drawing shows it (a page's video element), so the
+  // drawing leaves the video's rectangle clear, and what lies over it is drawn over the video.
+  bool beneath = false;
 };
 
 // Where the drawing finds the picture a video clip shows at a moment.

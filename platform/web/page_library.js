@@ -19,4 +19,7 @@ mergeInto(LibraryManager.library, {
   tweeko_page_keep_awake: function(awake) {
     tweekoPage.keepAwake(awake !== 0);
   },
+  tweeko_page_show_video: function(file, shown, playing, seconds, audible) {
+    tweekoPage.video.follow(UTF8ToString(file), shown !== 0, playing !== 0, seconds, audible !== 0);
+  },
 });

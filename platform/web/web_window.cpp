@@ -1,6 +1,7 @@
 // The game's window in a page is the page's canvas (platform/web/site): SDL draws on it through
 // WebGL, follows its size and the device's pixel ratio, and letterboxes the game into it as in a
-// window. A page has no window icon (the site's manifest has the icons) and no display to lose.
+// window, over the page's video element (platform/web/page_video.hpp). A page has no window icon
+// (the site's manifest has the icons) and no display to lose.
 #include <string>
 
 #include "engine/log.hpp"
@@ -21,6 +22,8 @@ GameWindow::GameWindow(const WindowOptions& options) {
     return;
   }
   videoStarted_ = true;
+  // A canvas that can be clear: where a video plays, the page's video element beneath it shows through.
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   window_.reset(SDL_CreateWindow("Tweeko", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
                                  options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) {

@@ -58,6 +58,13 @@ TEST_F(MediaTest, MissingFilesGiveClipsOfNoLengthWithALine) {
   EXPECT_TRUE(support::logged("video empty.ogv cannot be"));
 }
 
+// A build may ship a video only in the format its frontend plays.
+TEST_F(MediaTest, AVideoNamedInOneFormatIsFoundInAnother) {
+  EXPECT_NEAR(media.videoClip("test/pattern.webm")->length, 2.0f, 0.05f);
+  EXPECT_NE(media.frameAt(*media.videoClip("test/pattern.mp4"), 0.5), nullptr);
+  EXPECT_EQ(media.videoClip("test/no-such-video.ogv")->length, 0.0f);
+}
+
 TEST_F(MediaTest, TheVideoEndsAtItsFilesLengthWithOneEndEvent) {
   auto& player = make("Screen").addBehaviour<engine::VideoPlayer>();
   player.setClip(media.videoClip("test/pattern"));

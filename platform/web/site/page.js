@@ -92,6 +92,61 @@
     }
   }
 
+  // --- the game's video -------------------------------------------------------------------------------
+  // The game's video player keeps the clock (app/web_main.cpp calls follow after every frame); the element
+  // plays the clip's WebM from the game's files and is put back to the player's moment when it strays.
+  const GAME_WIDTH = 1920;
+  const GAME_HEIGHT = 1080;
+  const STRAY_PLAYING = 0.3;   // seconds the element may run apart from the game's clock while playing
+  const STRAY_STOPPED = 0.05;  // about a frame, when it stands still
+  const video = {
+    element: byId('video'),
+    file: '',
+    url: null,
+    follow(file, shown, playing, seconds, audible) {
+      const element = this.element;
+      if (file !== this.file) this.load(file);
+      if (!file) {
+        element.pause();
+        element.style.visibility = 'hidden';
+        return;
+      }
+      this.place();
+      element.style.visibility = shown ? 'visible' : 'hidden';
+      element.muted = !audible;
+      const wanted = playing && document.visibilityState === 'visible';
+      const stray = wanted ? STRAY_PLAYING : STRAY_STOPPED;
+      if (!element.seeking && element.readyState > 0 && Math.abs(element.currentTime - seconds) > stray) {
+        element.currentTime = seconds;
+      }
+      if (wanted && element.paused) element.play().catch(() => {});
+      if (!wanted && !element.paused) element.pause();
+    },
+    load(file) {
+      if (this.url) URL.revokeObjectURL(this.url);
+      this.url = null;
+      this.file = file;
+      if (!file) {
+        this.element.removeAttribute('src');
+        return;
+      }
+      this.url = URL.createObjectURL(new Blob([Module.FS.readFile(file)], { type: 'video/webm' }));
+      this.element.src = this.url;
+    },
+    // Exactly over the game area the canvas letterboxes the game into.
+    place() {
+      const box = canvas.getBoundingClientRect();
+      const scale = Math.min(box.width / GAME_WIDTH, box.height / GAME_HEIGHT);
+      const width = GAME_WIDTH * scale;
+      const height = GAME_HEIGHT * scale;
+      const style = this.element.style;
+      style.left = box.left + (box.width - width) / 2 + 'px';
+      style.top = box.top + (box.height - height) / 2 + 'px';
+      style.width = width + 'px';
+      style.height = height + 'px';
+    },
+  };
+
   // --- the back key ---------------------------------------------------------------------------------
   // The page keeps one history entry of its own above where it was opened: back takes the browser down to
   // it, the page counts a press and puts its entry back. Browsers skip entries made without a touch, so
@@ -143,6 +198,8 @@
     } else {
       if (wakeLock) wakeLock.release();
       if (sound) sound.suspend();
+      // A hidden page draws no frames, so the game's next frame would come too late to pause it.
+      video.element.pause();
     }
   });
 
@@ -195,6 +252,7 @@
     },
     sayGoodbye,
     openLink,
+    video,
     keepAwake: setAwake,
     get started() {
       return started;

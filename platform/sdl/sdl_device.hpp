@@ -40,7 +40,9 @@ public:
 private:
   static constexpr const char* kOpener = "xdg-open";
 
-  void startOpener(const std::string& url);
+  // What a frontend does with a request in its window (the desktop's and the page's device define them).
+  void holdScreenAwake(bool awake);
+  void showLink(const std::string& url);
   void reapOpeners();
 
   Mode mode_;

@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-  PHONE, TABLET, nativeTargets, newTouchPage, openGame, root, siteAndBrowser, startGame, status, tapAt,
+  PHONE, TABLET, nativeTargets, newTouchPage, openGame, root, setHidden, siteAndBrowser, startGame, status, tapAt,
   waitForScene, waitGameTime, watchConsole,
 } from './support.mjs';
 
@@ -65,15 +65,6 @@ test('the game and its sound start with the first touch, which the play button a
   await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
   await page.context().close();
 });
-
-// The page's visibility as the browser reports it when the child switches away and back.
-async function setHidden(page, hidden) {
-  await page.evaluate((isHidden) => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (isHidden ? 'hidden' : 'visible') });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => isHidden });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-}
 
 test('a hidden page holds the game\'s time and sound, and both go on when it is back', async () => {
   const { page } = await playingPage();

@@ -246,3 +246,12 @@ export function siteAndBrowser() {
   });
   return shared;
 }
+
+// The page's visibility as the browser reports it when the child switches away and back.
+export async function setHidden(page, hidden) {
+  await page.evaluate((isHidden) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (isHidden ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => isHidden });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}

@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-  TABLET, nativeTargets, newTouchPage, openGame, passFirstLaunch, scratchFolder, siteAndBrowser, startGame,
+  TABLET, nativeTargets, newTouchPage, openGame, passFirstLaunch, scratchFolder, setHidden, siteAndBrowser, startGame,
   tapAt, waitForScene, waitGameTime,
 } from './support.mjs';
 
@@ -47,14 +47,6 @@ async function videoShowsThrough(page, file) {
     // The middle of the game area, where no button lies: clear in the canvas.
     return drawn.getImageData(canvas.width / 2, canvas.height / 2, 1, 1).data[3];
   });
-}
-
-async function setHidden(page, hidden) {
-  await page.evaluate((isHidden) => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (isHidden ? 'hidden' : 'visible') });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => isHidden });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
 }
 
 test('the intro video plays under its buttons; stop rewinds it, restart starts it again, its end moves on', async () => {

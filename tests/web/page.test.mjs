@@ -54,6 +54,44 @@ test('the browser\'s back opens the quit confirmation, which freezes game time; 
   await page.context().close();
 });
 
+// A phone's back button skips history entries a page added without the child's touch, so every entry the
+// page keeps must come from a touch of its own; then pressing back again and again stays in the game.
+test('back pressed again and again before a touch stays in the game, on entries each made by a touch', async () => {
+  const confirm = nativeTargets('wait 2\nback\nwait 0.1');
+  const page = await newTouchPage(shared.browser, PHONE);
+  await page.addInitScript(() => {
+    window.historyAdds = [];
+    const push = history.pushState.bind(history);
+    history.pushState = (...args) => {
+      window.historyAdds.push(navigator.userActivation.isActive);
+      push(...args);
+    };
+  });
+  await openGame(page, shared.server.url);
+  const game = page.url();
+  await startGame(page);
+  // Two taps on the sky, where nothing answers but a ring.
+  for (let tap = 0; tap < 2; tap += 1) {
+    await tapAt(page, [960, 960]);
+    await page.waitForTimeout(100);
+  }
+  assert.deepEqual(await page.evaluate(() => window.historyAdds), [true, true, true]);
+  await waitGameTime(page, 2);
+  for (let press = 0; press < 3; press += 1) {
+    await page.goBack({ waitUntil: 'commit' });
+    await page.waitForTimeout(300);
+    assert.equal(page.url(), game, `still in the game after ${press + 1} presses`);
+  }
+  const frozen = await status(page);
+  await page.waitForTimeout(300);
+  assert.equal((await status(page)).gameTime, frozen.gameTime, 'the confirmation holds the game');
+  await tapAt(page, confirm.get('NoButton'));
+  await waitGameTime(page, 0.3);
+  assert.equal(await page.evaluate(() => tweekoPage.backGuard), 1, 'the No tap put one entry back');
+  assert.ok((await page.evaluate(() => window.historyAdds)).every((byTouch) => byTouch));
+  await page.context().close();
+});
+
 // Headless Chromium lets a page play sound without a touch, so what is checked here is the page's side:
 // nothing of the game runs, and so no sound of it starts, before the tap that a phone needs for sound.
 test('the game and its sound start with the first touch, which the play button asks for', async () => {

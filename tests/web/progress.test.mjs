@@ -57,3 +57,36 @@ test('a store made by the desktop game plays on in the browser, and survives a r
   }
   await page.context().close();
 });
+
+// A second tab of the game shows the child's progress but keeps nothing, so the two never write over each
+// other; once the first tab is gone, the next one keeps the progress again.
+test('a second tab shows the progress and keeps nothing; after the first closes, the next tab keeps it', async () => {
+  const first = await newTouchPage(shared.browser, TABLET);
+  const context = first.context();
+  await openGame(first, shared.server.url);
+  await startGame(first);
+  await passFirstLaunch(first);
+  await storeSettled(first);
+
+  const second = await context.newPage();
+  const secondLines = watchConsole(second);
+  await openGame(second, shared.server.url);
+  await startGame(second);
+  // The terms are skipped: the second tab read the first launch the first tab recorded.
+  await waitForScene(second, 'IntroVideo');
+  assert.equal(await second.evaluate(() => tweekoPage.storage.copies), 0);
+  assert.equal(secondLines.filter((line) => /another tab/.test(line)).length, 1);
+  const kept = await first.evaluate(() => tweekoPage.storage.landed);
+  await waitGameTime(first, 0.5);
+  assert.ok(await first.evaluate(() => tweekoPage.storage.landed) >= kept, 'the first tab still keeps it');
+
+  await first.close();
+  await second.close();
+  const next = await context.newPage();
+  const nextLines = watchConsole(next);
+  await openGame(next, shared.server.url);
+  await startGame(next);
+  await storeSettled(next);
+  assert.deepEqual(nextLines.filter((line) => /another tab/.test(line)), []);
+  await context.close();
+});

@@ -19,11 +19,14 @@
     copies: 0,   // copies asked for
     landed: 0,   // copies IndexedDB has reported complete
     failed: false,
+    // Another tab of the game keeps the progress: this one shows it and keeps nothing, so that the two
+    // never write over each other.
+    onlyReads: false,
     available() {
       return this.database !== null;
     },
     keep(folder) {
-      if (!this.database) return;
+      if (!this.database || this.onlyReads) return;
       const FS = Module.FS;
       const names = FS.readdir(folder).filter((name) => name !== '.' && name !== '..' && !name.endsWith('-shm'));
       const files = names.map((name) => [name, FS.readFile(folder + '/' + name)]);
@@ -76,10 +79,29 @@
     });
   }
 
+  // One tab at a time keeps the progress. The lock is the browser's and lasts as long as the page that
+  // holds it (a closed, reloaded or killed tab lets it go). A reload may meet its own old page still
+  // letting go, so the page waits a moment for the lock before it settles for only reading.
+  const KEEPER_LOCK = 'tweeko-progress';
+  const KEEPER_WAIT_MS = 3000;
+  function becomeKeeper() {
+    if (!navigator.locks || !self.AbortSignal || !AbortSignal.timeout) return Promise.resolve(true);
+    return new Promise((resolve) => {
+      navigator.locks.request(KEEPER_LOCK, { signal: AbortSignal.timeout(KEEPER_WAIT_MS) }, () => {
+        resolve(true);
+        return new Promise(() => {});  // held until the page goes
+      }).catch(() => resolve(false));
+    });
+  }
+
   // Before the game starts: the files the browser kept go into the page's memory file system.
   async function restoreFiles() {
     const FS = Module.FS;
     FS.mkdirTree(STORE_FOLDER);
+    if (!(await becomeKeeper())) {
+      storage.onlyReads = true;
+      console.warn('tweeko: the game is open in another tab, which keeps the progress; this one keeps nothing');
+    }
     try {
       const database = await openDatabase();
       for (const [name, bytes] of await readFiles(database)) {
@@ -148,20 +170,24 @@
   };
 
   // --- the back key ---------------------------------------------------------------------------------
-  // The page keeps one history entry of its own above where it was opened: back takes the browser down to
-  // it, the page counts a press and puts its entry back. Browsers skip entries made without a touch, so
-  // the entry is put back at the child's next touch (the confirmation's buttons need one anyway).
+  // The page keeps a few history entries of its own above where it was opened, each marked with its
+  // depth: back takes the browser down one, and the page counts a press. Browsers skip, on their back
+  // button, entries a page made without a touch, and count one history step per touch, so the page adds
+  // at most one entry per touch, up to GUARD_ENTRIES: a child who presses back again and again before
+  // touching meets the confirmation, not the page before the game.
+  const GUARD_ENTRIES = 3;
   let backPresses = 0;
-  let armed = false;
-  function armBack() {
-    if (armed) return;
-    history.pushState({ tweeko: 'playing' }, '');
-    armed = true;
+  let depth = (history.state && Number.isInteger(history.state.tweekoDepth)) ? history.state.tweekoDepth : 0;
+  function guardBack() {
+    if (depth >= GUARD_ENTRIES) return;
+    depth += 1;
+    history.pushState({ tweekoDepth: depth }, '');
   }
-  window.addEventListener('popstate', () => {
-    if (!armed) return;
-    armed = false;
-    backPresses += 1;
+  window.addEventListener('popstate', (event) => {
+    const now = (event.state && Number.isInteger(event.state.tweekoDepth)) ? event.state.tweekoDepth : 0;
+    // Forward (a desktop browser's button) is no back press.
+    if (now < depth) backPresses += depth - now;
+    depth = now;
   });
 
   // --- the screen stays awake while the child plays ----------------------------------------------------
@@ -208,8 +234,10 @@
     document.addEventListener(type, (event) => event.preventDefault());
   }
   document.addEventListener('touchmove', (event) => event.preventDefault(), { passive: false });
-  document.addEventListener('pointerdown', () => {
-    if (started) armBack();
+  // A touch counts as the child's own only when the finger lifts (a mouse already when it goes down), so
+  // the entry is added then, and only while the browser agrees that the child just acted.
+  document.addEventListener('pointerup', () => {
+    if (started && (!navigator.userActivation || navigator.userActivation.isActive)) guardBack();
   }, true);
 
   // --- links ----------------------------------------------------------------------------------------
@@ -226,7 +254,7 @@
     if (started) return;
     started = true;
     byId('start').hidden = true;
-    armBack();
+    guardBack();
     keepAwake();
     // Asked once; a refusal changes nothing the child sees.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
@@ -245,6 +273,10 @@
 
   window.tweekoPage = {
     storage,
+    // How many of its own history entries the page keeps above where it was opened.
+    get backGuard() {
+      return depth;
+    },
     takeBackPresses() {
       const presses = backPresses;
       backPresses = 0;

@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-  PHONE, TABLET, nativeTargets, newTouchPage, openGame, root, setHidden, siteAndBrowser, startGame, status, tapAt,
+  PHONE, TABLET, launchProfile, nativeTargets, scratchFolder, newTouchPage, openGame, root, setHidden, siteAndBrowser, startGame, status, tapAt,
   waitForScene, waitGameTime, watchConsole,
 } from './support.mjs';
 
@@ -29,6 +29,23 @@ test('after one visit the game starts with the network off', async () => {
   await startGame(page);
   await waitForScene(page, 'MainScene');
   await page.context().close();
+});
+
+// The browser's own check of what it needs to offer "Add to Home screen" / "Install": the manifest, its
+// icons and a service worker that answers offline. (An incognito context is never installable, so this
+// one has a profile of its own.)
+test('the browser counts the site as an app a parent can install', async () => {
+  const context = await launchProfile(scratchFolder());
+  const page = context.pages()[0] ?? await context.newPage();
+  await openGame(page, shared.server.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const devtools = await context.newCDPSession(page);
+  assert.deepEqual((await devtools.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+  // Installed, it opens full screen and turned for play.
+  const { manifest } = await devtools.send('Page.getAppManifest');
+  assert.equal(manifest.display, 'kFullscreen');
+  assert.equal(manifest.orientation, 'LANDSCAPE');
+  await context.close();
 });
 
 test('the browser\'s back opens the quit confirmation, which freezes game time; No goes on, Yes says goodbye', async () => {

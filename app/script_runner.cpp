@@ -19,6 +19,7 @@
 
 #include "app/scene_dump.hpp"
 #include "app/session.hpp"
+#include "app/stop_signals.hpp"
 #include "app/targets.hpp"
 #include "engine/animator.hpp"
 #include "engine/camera.hpp"
@@ -411,8 +412,8 @@ int runScript(Session& session, const std::vector<Command>& commands, const std:
         err << fmt::format("script line {}: {}: {}\n", command.line, excerpt(command.text), result.found);
         return kScriptError;
       case Outcome::Closed:
-        err << fmt::format("script line {}: {}: the window was closed before the script ended\n", command.line,
-                           excerpt(command.text));
+        err << fmt::format("script line {}: {}: {} before the script ended\n", command.line, excerpt(command.text),
+                           stopSignalled() ? "the game was asked to stop" : "the window was closed");
         return kExpectationUnmet;
     }
   }

@@ -70,6 +70,20 @@ kill -TERM "$game"
 : >"$scratch/output"
 ends_as "SIGTERM headless" 0
 
+# A script cut short by a signal says so (not that a window was closed) and fails: it did not run to its end.
+printf 'wait 86000\n' >"$scratch/long.tweeko"
+"$tweeko" --headless --store "$store" --script "$scratch/long.tweeko" >"$scratch/output" 2>&1 &
+game=$!
+sleep 1
+kill -TERM "$game"
+set +e
+wait "$game"
+status=$?
+set -e
+[ "$status" = 1 ] || fail "a script stopped by SIGTERM: exit status $status, not 1"
+grep -q "the game was asked to stop before the script ended" "$scratch/output" ||
+  fail "a script stopped by SIGTERM said: $(cat "$scratch/output")"
+
 command -v Xvfb >/dev/null || { echo "closing_test: Xvfb is not installed (scripts/setup installs it): skipped"; exit 77; }
 start_display
 

@@ -13,7 +13,7 @@
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/memory_progress_store.hpp"
-#include "platform/store/sqlite_progress_store.hpp"
+#include "platform/store/open_store_file.hpp"
 #include "platform/common/store_location.hpp"
 
 namespace app {
@@ -100,7 +100,7 @@ void Session::openStore(const Options& options, engine::ProgressStore* sharedSto
   std::optional<std::filesystem::path> file = options.store;
   if (!file && !headless_) file = platform::resolveStorePath({}, environmentVariable);
   if (file) {
-    ownedStore_ = std::make_unique<platform::SqliteProgressStore>(*file);
+    ownedStore_ = platform::openStoreFile(*file);
   } else {
     if (!headless_) engine::debugLog("no place for the progress store is known: progress stays in memory for this run");
     ownedStore_ = std::make_unique<engine::MemoryProgressStore>();

@@ -216,11 +216,11 @@ FileDescriptor holdLog(const std::filesystem::path& name) {
   return fd;
 }
 
-// What SQLite's layer opened is the file held: no name was swapped in between.
+// The name still leads to the file held: when SQLite's layer opened it, no name was swapped in
+// between.
 bool isHeldFile(const FileDescriptor& held, const std::filesystem::path& name) {
-  struct stat opened {};
-  struct stat named {};
-  return ::fstat(held.get(), &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && sameFile(opened, named);
+  const std::optional<FileIdentity> opened = identityOf(held.get());
+  return opened && identityAt(name) == opened;
 }
 
 }  // namespace
@@ -245,7 +245,9 @@ std::optional<ChangeLog> ChangeLog::open(const std::filesystem::path& store, std
   }
   // A new log's name must survive a power cut as well as its records.
   if (made) syncDirectory(name.has_parent_path() ? name.parent_path() : std::filesystem::path("."));
-  return ChangeLog(std::move(*file), std::move(held), name, tag, last);
+  const std::optional<FileIdentity> identity = identityOf(held.get());
+  if (!identity) return std::nullopt;
+  return ChangeLog(std::move(*file), std::move(held), *identity, name, tag, last);
 }
 
 std::optional<ChangeLog> ChangeLog::reopen(const std::filesystem::path& store, std::uint64_t tag, std::uint64_t last) {
@@ -253,13 +255,19 @@ std::optional<ChangeLog> ChangeLog::reopen(const std::filesystem::path& store, s
   return open(store, tag, last);
 }
 
-ChangeLog::ChangeLog(LayerFile file, FileDescriptor held, std::filesystem::path name, std::uint64_t tag,
-                     std::uint64_t last)
-    : file_(std::move(file)), held_(std::move(held)), name_(std::move(name)), tag_(tag), last_(last), begun_(last) {
+ChangeLog::ChangeLog(LayerFile file, FileDescriptor held, FileIdentity identity, std::filesystem::path name,
+                     std::uint64_t tag, std::uint64_t last)
+    : file_(std::move(file)),
+      held_(std::move(held)),
+      identity_(identity),
+      name_(std::move(name)),
+      tag_(tag),
+      last_(last),
+      begun_(last) {
   record_.reserve(kBlockSize);
 }
 
-bool ChangeLog::atItsName() const noexcept { return isHeldFile(held_, name_); }
+bool ChangeLog::atItsName() const noexcept { return identityAt(name_) == identity_; }
 
 int ChangeLog::append(const PendingRows& batch) {
   if (!atItsName()) return kLost;

@@ -12,6 +12,7 @@
 #include "engine/store_map.hpp"
 #include "platform/common/file_descriptor.hpp"
 #include "platform/store/pending_rows.hpp"
+#include "platform/store/store_files.hpp"
 
 namespace platform {
 
@@ -118,13 +119,15 @@ public:
   [[nodiscard]] std::uint64_t last() const noexcept { return begun_; }
 
 private:
-  ChangeLog(LayerFile file, FileDescriptor held, std::filesystem::path name, std::uint64_t tag, std::uint64_t last);
+  ChangeLog(LayerFile file, FileDescriptor held, FileIdentity identity, std::filesystem::path name, std::uint64_t tag,
+            std::uint64_t last);
 
   // True while the log's name still leads to the file this log writes.
   [[nodiscard]] bool atItsName() const noexcept;
 
   LayerFile file_;
-  FileDescriptor held_;  // the same file, locked, and known by its inode
+  FileDescriptor held_;     // the same file, locked
+  FileIdentity identity_;  // the file's device and inode, which the name must still lead to
   std::filesystem::path name_;
   std::uint64_t tag_;
   std::uint64_t last_;   // the last record written whole

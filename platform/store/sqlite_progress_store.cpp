@@ -278,7 +278,9 @@ std::optional<ProgressDatabase> StoreOpening::readOnly(std::string_view why) {
 std::optional<ProgressDatabase> StoreOpening::openNewFile() {
   fileLock_ = StoreLock::onFile(file_);
   StoreFileOpening opening;
-  if (fileLock_.state() == StoreLock::State::Held) opening = ProgressDatabase::open(file_, values_);
+  if (fileLock_.state() == StoreLock::State::Held) {
+    opening = ProgressDatabase::open(file_, values_, ChangeLog::kBlocks);
+  }
   if (opening.health != ProgressDatabase::Health::Usable) logInMemory("its new file cannot be used");
   return std::move(opening.database);
 }
@@ -329,7 +331,7 @@ std::optional<ProgressDatabase> StoreOpening::openExistingFile() {
     logInMemory("a link has the name of one of its files and cannot be moved aside");
     return std::nullopt;
   }
-  StoreFileOpening opening = ProgressDatabase::open(file_, values_);
+  StoreFileOpening opening = ProgressDatabase::open(file_, values_, ChangeLog::kBlocks);
   logUnreadable(opening.unreadable);
   switch (opening.health) {
     case ProgressDatabase::Health::Usable:

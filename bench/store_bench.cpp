@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -148,10 +149,10 @@ void commitOf(benchmark::State& state, std::size_t keys) {
   countItems(state, 1.0);
 }
 
-// What the commits of rounds of the log cost the disk, each counted on its own: the plain ones
-// (a record of the log) and the folds among them, by the writes, bytes and syncs every thread
-// made (the writer's, in practice) between the frame's end and its landing.
-std::string commitCost(std::size_t keys) {
+// What each commit of rounds of the log cost the disk, counted on its own: the writes, bytes,
+// syncs and stat calls every thread made (the writer's, in practice) between the frame's end and
+// its landing.
+std::vector<DiskCalls> diskCallsOfCommits(std::size_t keys) {
   CommittingStore store(keys);
   std::vector<DiskCalls> commits;
   for (int frame = 0; frame < kFramesToGoRoundTheLog; ++frame) {
@@ -160,8 +161,15 @@ std::string commitCost(std::size_t keys) {
     store.commit();
     commits.push_back(disk.since());
   }
-  // A plain commit syncs once; the rest fold.
-  const auto isFold = [](const DiskCalls& calls) { return calls.syncs > 1; };
+  return commits;
+}
+
+// A plain commit (a record of the log) syncs once; the rest fold.
+bool isFold(const DiskCalls& calls) { return calls.syncs > 1; }
+
+// The plain commits and the folds among them, by what they cost the disk.
+std::string commitCost(std::size_t keys) {
+  const std::vector<DiskCalls> commits = diskCallsOfCommits(keys);
   const auto plain = std::find_if_not(commits.begin(), commits.end(), isFold);
   const auto fold = std::find_if(commits.begin(), commits.end(), isFold);
   const auto folds = std::count_if(commits.begin(), commits.end(), isFold);
@@ -200,6 +208,26 @@ void bareFdatasync(benchmark::State& state) {
 }
 
 // ---- Exact counters ----
+
+// Stat calls of the plain commits that ask for a file's times: each would have the record's sync
+// write the log's inode too, half as much again as the record on a disk that syncs in 0.1 ms.
+CountResult commitTimeStats() {
+  const std::vector<DiskCalls> commits = diskCallsOfCommits(1);
+  std::uint64_t count = 0;
+  std::uint64_t plain = 0;
+  for (const DiskCalls& calls : commits) {
+    if (isFold(calls)) continue;
+    count += calls.timeStats;
+    ++plain;
+  }
+  CountResult result{count, "in " + withSeparators(plain) + " plain commits", {}};
+  // One stat asked for here: a counter that does not see it is not seeing the store's either.
+  const std::uint64_t before = timeStatCallsInProcess();
+  struct stat info {};
+  (void)::stat("/", &info);
+  result.trustworthy = timeStatCallsInProcess() > before;
+  return result;
+}
 
 constexpr int kCountedReadRounds = 10'000;
 
@@ -274,6 +302,7 @@ void addStoreFigures(Figures& figures) {
   timed.push_back({4, "per-frame commit, 64 keys changed", "commit", commitOfSixtyFourKeys, bareFdatasync, 1.5,
                    Clock::Real, [] { return commitCost(64); }});
   counts.push_back({4, "sync calls on the frame thread, SQLite store", frameThreadSyncs, {}});
+  counts.push_back({4, "commit: stat calls asking a file's times", commitTimeStats, {}});
 }
 
 }  // namespace bench

@@ -16,22 +16,31 @@ namespace bench {
 [[nodiscard]] std::uint64_t writeCallsInProcess() noexcept;
 [[nodiscard]] std::uint64_t bytesWrittenInProcess() noexcept;
 
-// The writes and syncs of the whole process since the scope began.
+// And its own stat calls (every kind, statx among them): how many asked for a file's times. A file
+// whose times were asked for gets a fresh, fine-grained time at its next write, and the sync after
+// that write has the file's inode to write as well as its data.
+[[nodiscard]] std::uint64_t timeStatCallsInProcess() noexcept;
+
+// The writes, syncs and stat calls asking for times of the whole process since the scope began.
 struct DiskCalls {
   std::uint64_t writes = 0;
   std::uint64_t bytes = 0;
   std::uint64_t syncs = 0;
+  std::uint64_t timeStats = 0;
 };
 class DiskScope {
 public:
   DiskScope() noexcept : start_(now()) {}
   [[nodiscard]] DiskCalls since() const noexcept {
     const DiskCalls end = now();
-    return {end.writes - start_.writes, end.bytes - start_.bytes, end.syncs - start_.syncs};
+    return {end.writes - start_.writes, end.bytes - start_.bytes, end.syncs - start_.syncs,
+            end.timeStats - start_.timeStats};
   }
 
 private:
-  static DiskCalls now() noexcept { return {writeCallsInProcess(), bytesWrittenInProcess(), syncCallsInProcess()}; }
+  static DiskCalls now() noexcept {
+    return {writeCallsInProcess(), bytesWrittenInProcess(), syncCallsInProcess(), timeStatCallsInProcess()};
+  }
   DiskCalls start_;
 };
 

@@ -25,13 +25,14 @@ constexpr std::size_t kNumberAt = 16;
 constexpr std::size_t kHeaderSize = 24;
 constexpr std::size_t kHashSize = 8;
 constexpr std::size_t kLargestTransfer = 65536;
-constexpr std::uint64_t kCapacity = std::uint64_t{ChangeLog::kBlockSize} * ChangeLog::kBlocks;
 
 // SQLite's file layer takes the log for one of a database's journals, as the tests' file layers
 // do.
 constexpr int kLogFile = SQLITE_OPEN_MAIN_JOURNAL;
 
 std::size_t blocksFor(std::size_t bytes) { return (bytes + ChangeLog::kBlockSize - 1) / ChangeLog::kBlockSize; }
+
+std::uint64_t bytesOf(std::size_t blocks) { return std::uint64_t{ChangeLog::kBlockSize} * blocks; }
 
 void storeLittleEndian(char* bytes, std::uint64_t value, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xff);
@@ -66,7 +67,8 @@ int inPieces(std::size_t amount, Transfer transfer) {
   return SQLITE_OK;
 }
 
-// Reads records along the log for as long as they follow on from one another.
+// Reads records along the log, up to its end whatever its length, for as long as they follow on
+// from one another.
 class Walk {
 public:
   Walk(const LayerFile& file, std::uint64_t tag, std::uint64_t folded) : file_(file), tag_(tag) {
@@ -74,8 +76,14 @@ public:
   }
 
   ChangeLog::Found run() && {
+    const std::optional<std::uint64_t> length = file_.size();
+    if (!length) {
+      found_.complete = false;
+      return std::move(found_);
+    }
+    end_ = std::min<std::uint64_t>(*length, kLargestStoreFile);
     std::uint64_t at = 0;
-    while (at < kCapacity) {
+    while (at < end_) {
       const std::optional<std::size_t> size = take(at);
       if (!size) break;
       at += blocksFor(*size) * ChangeLog::kBlockSize;
@@ -91,7 +99,7 @@ private:
     const std::optional<Header> header = readHeader(std::string_view(head.data(), head.size()));
     if (!header || header->tag != tag_ || header->number != found_.last + 1) return std::nullopt;
     const std::uint64_t size = kHeaderSize + std::uint64_t{header->length} + kHashSize;
-    if (size > kCapacity - at) return std::nullopt;
+    if (size > end_ - at) return std::nullopt;
     record_.resize(static_cast<std::size_t>(size));
     if (!readInto(record_.data(), record_.size(), at)) return std::nullopt;
     const std::string_view record = record_;
@@ -113,20 +121,39 @@ private:
 
   const LayerFile& file_;
   std::uint64_t tag_;
+  std::uint64_t end_ = 0;
   ChangeLog::Found found_;
   std::string record_;
 };
 
-// Writes zeros from the log's end up to its full size, and syncs it.
-int fillUp(const LayerFile& file) {
+// Makes the log exactly `blocks` long, zeros filling what it gains, and syncs its new size.
+int fitTo(const LayerFile& file, std::size_t blocks) {
   const std::optional<std::uint64_t> size = file.size();
   if (!size) return SQLITE_IOERR_FSTAT;
-  if (*size >= kCapacity) return SQLITE_OK;
-  const std::string zeros(ChangeLog::kBlockSize, '\0');
-  for (std::uint64_t at = *size - *size % ChangeLog::kBlockSize; at < kCapacity; at += ChangeLog::kBlockSize) {
-    if (const int written = file.write(zeros.data(), zeros.size(), at); written != SQLITE_OK) return written;
+  const std::uint64_t capacity = bytesOf(blocks);
+  if (*size == capacity) return SQLITE_OK;
+  if (*size > capacity) {
+    const int cut = file.truncate(capacity);
+    return cut == SQLITE_OK ? file.sync() : cut;
+  }
+  // As many blocks at a time as the layer moves in one write.
+  const std::string zeros(kLargestTransfer, '\0');
+  for (std::uint64_t at = *size - *size % ChangeLog::kBlockSize; at < capacity; at += zeros.size()) {
+    const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(zeros.size(), capacity - at));
+    if (const int written = file.write(zeros.data(), part, at); written != SQLITE_OK) return written;
   }
   return file.sync();
+}
+
+// The log's space, reserved whole: `blocks` blocks, or the short log's on a disk without room for
+// as many (what was written on the way is given back). The blocks it has; nothing without room
+// for either.
+std::optional<std::size_t> reserve(const LayerFile& file, std::size_t blocks) {
+  if (fitTo(file, blocks) == SQLITE_OK) return blocks;
+  if (blocks > ChangeLog::kShortBlocks && fitTo(file, ChangeLog::kShortBlocks) == SQLITE_OK) {
+    return ChangeLog::kShortBlocks;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -180,6 +207,10 @@ int LayerFile::syncData() const {
   return file_->pMethods->xSync(file_.get(), SQLITE_SYNC_NORMAL | SQLITE_SYNC_DATAONLY);
 }
 
+int LayerFile::truncate(std::uint64_t size) const {
+  return file_->pMethods->xTruncate(file_.get(), static_cast<sqlite3_int64>(size));
+}
+
 std::optional<std::uint64_t> LayerFile::size() const {
   sqlite3_int64 size = 0;
   if (file_->pMethods->xFileSize(file_.get(), &size) != SQLITE_OK || size < 0) return std::nullopt;
@@ -216,16 +247,17 @@ FileDescriptor holdLog(const std::filesystem::path& name) {
   return fd;
 }
 
-// What SQLite's layer opened is the file held: no name was swapped in between.
+// The name still leads to the file held: when SQLite's layer opened it, no name was swapped in
+// between.
 bool isHeldFile(const FileDescriptor& held, const std::filesystem::path& name) {
-  struct stat opened {};
-  struct stat named {};
-  return ::fstat(held.get(), &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && sameFile(opened, named);
+  const std::optional<FileIdentity> opened = identityOf(held.get());
+  return opened && identityAt(name) == opened;
 }
 
 }  // namespace
 
-std::optional<ChangeLog> ChangeLog::open(const std::filesystem::path& store, std::uint64_t tag, std::uint64_t last) {
+std::optional<ChangeLog> ChangeLog::open(const std::filesystem::path& store, std::uint64_t tag, std::uint64_t last,
+                                         std::size_t blocks) {
   const std::filesystem::path name = nameFor(store);
   const NameHolds holds = whatIsAt(name);
   if (holds != NameHolds::Nothing && holds != NameHolds::File && !setAside(name)) return std::nullopt;
@@ -235,8 +267,9 @@ std::optional<ChangeLog> ChangeLog::open(const std::filesystem::path& store, std
   int result = SQLITE_OK;
   std::optional<LayerFile> file;
   if (held.valid()) file = LayerFile::open(name, SQLITE_OPEN_READWRITE | kLogFile, result);
-  const bool usable = file && isHeldFile(held, name) && fillUp(*file) == SQLITE_OK;
-  if (!usable) {
+  std::optional<std::size_t> reserved;
+  if (file && isHeldFile(held, name)) reserved = reserve(*file, blocks);
+  if (!reserved) {
     // Every record it held is folded into the rows by now: a log that cannot have its space whole
     // is removed rather than left eating what little the disk has.
     file.reset();
@@ -245,21 +278,31 @@ std::optional<ChangeLog> ChangeLog::open(const std::filesystem::path& store, std
   }
   // A new log's name must survive a power cut as well as its records.
   if (made) syncDirectory(name.has_parent_path() ? name.parent_path() : std::filesystem::path("."));
-  return ChangeLog(std::move(*file), std::move(held), name, tag, last);
+  const std::optional<FileIdentity> identity = identityOf(held.get());
+  if (!identity) return std::nullopt;
+  return ChangeLog(std::move(*file), std::move(held), *identity, name, *reserved, tag, last);
 }
 
-std::optional<ChangeLog> ChangeLog::reopen(const std::filesystem::path& store, std::uint64_t tag, std::uint64_t last) {
+std::optional<ChangeLog> ChangeLog::reopen(const std::filesystem::path& store, std::uint64_t tag, std::uint64_t last,
+                                           std::size_t blocks) {
   if (!setAside(nameFor(store))) return std::nullopt;
-  return open(store, tag, last);
+  return open(store, tag, last, blocks);
 }
 
-ChangeLog::ChangeLog(LayerFile file, FileDescriptor held, std::filesystem::path name, std::uint64_t tag,
-                     std::uint64_t last)
-    : file_(std::move(file)), held_(std::move(held)), name_(std::move(name)), tag_(tag), last_(last), begun_(last) {
+ChangeLog::ChangeLog(LayerFile file, FileDescriptor held, FileIdentity identity, std::filesystem::path name,
+                     std::size_t blocks, std::uint64_t tag, std::uint64_t last)
+    : file_(std::move(file)),
+      held_(std::move(held)),
+      identity_(identity),
+      name_(std::move(name)),
+      capacity_(bytesOf(blocks)),
+      tag_(tag),
+      last_(last),
+      begun_(last) {
   record_.reserve(kBlockSize);
 }
 
-bool ChangeLog::atItsName() const noexcept { return isHeldFile(held_, name_); }
+bool ChangeLog::atItsName() const noexcept { return identityAt(name_) == identity_; }
 
 int ChangeLog::append(const PendingRows& batch) {
   if (!atItsName()) return kLost;
@@ -268,7 +311,7 @@ int ChangeLog::append(const PendingRows& batch) {
   recent_changes::appendEntries(batch, record_);
   const std::size_t entries = record_.size() - kHeaderSize;
   const std::uint64_t at = std::uint64_t{nextBlock_} * kBlockSize;
-  if (entries > std::numeric_limits<std::uint32_t>::max() || record_.size() + kHashSize > kCapacity - at) {
+  if (entries > std::numeric_limits<std::uint32_t>::max() || record_.size() + kHashSize > capacity_ - at) {
     return kNoRoom;
   }
   storeLittleEndian(record_.data() + kLengthAt, entries, kTagAt - kLengthAt);

@@ -12,6 +12,7 @@
 #include "engine/store_map.hpp"
 #include "platform/common/file_descriptor.hpp"
 #include "platform/store/pending_rows.hpp"
+#include "platform/store/store_files.hpp"
 
 namespace platform {
 
@@ -35,6 +36,7 @@ public:
   // Makes what was written over the file's existing bytes durable, without its times: all a write
   // in place needs, and on most file systems half the work of a full sync.
   [[nodiscard]] int syncData() const;
+  [[nodiscard]] int truncate(std::uint64_t size) const;
   [[nodiscard]] std::optional<std::uint64_t> size() const;
 
 private:
@@ -53,21 +55,30 @@ private:
 // many keys the frame changed. The database keeps the log's tag and the number of the last record
 // folded into its rows.
 //
-// The file is 64 blocks of 4,096 bytes, made in full when it is first opened, so that a commit
-// never makes it grow. Records start on a block and run over whole blocks; they are numbered
-// 1, 2, 3 … and the one after a fold goes to the first block again. A record is never written
-// over a block of a record still needed, so a write cut short by a crash or a power cut can
-// only spoil the record being written, which was never reported saved.
+// The file is kBlocks blocks of 4,096 bytes (1 MiB), made in full when it is opened, so that a
+// commit never makes it grow; a fold comes about once in kBlocks + 1 commits. On a disk without
+// room for that many, and in the browser, whose page copies every file of the store at every
+// commit, it is kShortBlocks long (256 KiB), as every log was before. A log of another length (an
+// older game's) is read to its end, then, its records folded, made the length asked for. Records
+// start on a block and run over whole blocks; they are numbered 1, 2, 3 … and the one after a fold
+// goes to the first block again. A record is never written over a block of a record still needed,
+// so a write cut short by a crash or a power cut can only spoil the record being written, which
+// was never reported saved.
 //
 // A record, little-endian: the bytes "TWCL", the length of its entries (32 bits), the log's tag
 // and the record's number (64 bits each), the entries (recent_changes.hpp), and a 64-bit hash of
 // everything before (word_hash.hpp); zeros fill its last block. Reading starts at the first block
-// and goes on while each record is whole, carries the tag and the number after the one before:
-// what an older round of the log left further on carries lower numbers and is never taken.
+// and goes on, up to the file's end whatever its length, while each record is whole, carries the
+// tag and the number after the one before: what an older round of the log left further on carries
+// lower numbers and is never taken.
 class ChangeLog {
 public:
   static constexpr std::size_t kBlockSize = 4096;
-  static constexpr std::size_t kBlocks = 64;
+  // A log's length on the desktop.
+  static constexpr std::size_t kBlocks = 256;
+  // Its length on a disk without room for kBlocks, and in the browser: the length every log had
+  // before kBlocks.
+  static constexpr std::size_t kShortBlocks = 64;
   // What append returns when the record does not fit in what is left of the log: fold first.
   static constexpr int kNoRoom = -1;
   // What append returns when the log's name no longer leads to this log (it was deleted, renamed or
@@ -90,15 +101,16 @@ public:
 
   // Opens the log of `store`, making it when missing, for the records after the `last`-th, which
   // has been folded; nothing when it cannot be used. A link or anything but a plain file at its
-  // name is set aside, never followed. A new log's 256 KiB are reserved whole or not at all: a
-  // log that cannot be filled (a full disk) is removed again, its records being folded already.
+  // name is set aside, never followed. Every record it holds being folded already, it is made,
+  // grown or cut to `blocks` blocks, its space reserved whole: on a disk without room for them,
+  // kShortBlocks; without room for those either (a full disk), the log is removed again.
   [[nodiscard]] static std::optional<ChangeLog> open(const std::filesystem::path& store, std::uint64_t tag,
-                                                     std::uint64_t last);
+                                                     std::uint64_t last, std::size_t blocks = kBlocks);
 
   // A new log in the place of one that was lost (append said kLost), after a fold: whatever now
   // has its name is not this store's log and is set aside first.
   [[nodiscard]] static std::optional<ChangeLog> reopen(const std::filesystem::path& store, std::uint64_t tag,
-                                                       std::uint64_t last);
+                                                       std::uint64_t last, std::size_t blocks = kBlocks);
 
   // Writes the pending rows of `batch` as the next record and syncs it: SQLITE_OK, kNoRoom or kLost
   // (and nothing written), or the result code of the step that failed, when the next try writes the
@@ -118,14 +130,17 @@ public:
   [[nodiscard]] std::uint64_t last() const noexcept { return begun_; }
 
 private:
-  ChangeLog(LayerFile file, FileDescriptor held, std::filesystem::path name, std::uint64_t tag, std::uint64_t last);
+  ChangeLog(LayerFile file, FileDescriptor held, FileIdentity identity, std::filesystem::path name,
+            std::size_t blocks, std::uint64_t tag, std::uint64_t last);
 
   // True while the log's name still leads to the file this log writes.
   [[nodiscard]] bool atItsName() const noexcept;
 
   LayerFile file_;
-  FileDescriptor held_;  // the same file, locked, and known by its inode
+  FileDescriptor held_;     // the same file, locked
+  FileIdentity identity_;  // the file's device and inode, which the name must still lead to
   std::filesystem::path name_;
+  std::uint64_t capacity_;  // the bytes its blocks hold
   std::uint64_t tag_;
   std::uint64_t last_;   // the last record written whole
   std::uint64_t begun_;  // the last record begun: last_, or the one after it when its write failed

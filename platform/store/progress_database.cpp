@@ -594,7 +594,7 @@ bool peekThrough(const std::string& name, int flags, const fs::path& file, engin
 ProgressDatabase::ProgressDatabase(sqlite::Database db, Statements statements)
     : db_(std::move(db)), statements_(std::move(statements)) {}
 
-StoreFileOpening ProgressDatabase::open(const fs::path& file, engine::StoreMap& values) {
+StoreFileOpening ProgressDatabase::open(const fs::path& file, engine::StoreMap& values, std::size_t logBlocks) {
   // A folder, a pipe or a link under the file's name is left alone: it is no store.
   StoreFileOpening opening{Health::Refused, std::nullopt, kCannotOpen};
   if (!isRegularFile(file)) return opening;
@@ -626,7 +626,7 @@ StoreFileOpening ProgressDatabase::open(const fs::path& file, engine::StoreMap& 
   opening.refusal = std::move(verdict.refusal);
   if (opening.health != Health::Usable) return opening;
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  opening.database = prepareWrites(std::move(db), file);
+  opening.database = prepareWrites(std::move(db), file, logBlocks);
   if (!opening.database) {
     opening.health = Health::Refused;
     opening.refusal = kNotDurable;
@@ -682,7 +682,8 @@ Salvage ProgressDatabase::salvage(const fs::path& damaged, engine::StoreMap& val
   return salvaged;
 }
 
-std::optional<ProgressDatabase> ProgressDatabase::prepareWrites(sqlite::Database db, const fs::path& file) {
+std::optional<ProgressDatabase> ProgressDatabase::prepareWrites(sqlite::Database db, const fs::path& file,
+                                                                std::size_t logBlocks) {
   Statements statements;
   statements.begin = sqlite::prepare(db.get(), "BEGIN IMMEDIATE");
   statements.commit = sqlite::prepare(db.get(), "COMMIT");
@@ -699,8 +700,9 @@ std::optional<ProgressDatabase> ProgressDatabase::prepareWrites(sqlite::Database
   if (!prepared || readLogPlace(db.get(), place) != SQLITE_ROW) return std::nullopt;
   ProgressDatabase database(std::move(db), std::move(statements));
   database.file_ = file;
+  database.logBlocks_ = logBlocks;
   database.tag_ = place->tag;
-  database.log_ = ChangeLog::open(file, place->tag, place->folded);
+  database.log_ = ChangeLog::open(file, place->tag, place->folded, logBlocks);
   if (!database.log_) {
     engine::debugLog("progress store: its change log cannot be used; each frame's changes go straight into its rows");
   }
@@ -729,7 +731,7 @@ int ProgressDatabase::foldRecentChanges() { return recent_.empty() ? SQLITE_OK :
 int ProgressDatabase::foldIntoNewLog() {
   const int folded = fold();
   if (folded != SQLITE_OK) return folded;
-  log_ = ChangeLog::reopen(file_, tag_, log_->last());
+  log_ = ChangeLog::reopen(file_, tag_, log_->last(), logBlocks_);
   engine::debugLog(log_ ? "progress store: its change log was removed or replaced; a new one has taken its place"
                         : "progress store: its change log was removed or replaced; each frame's changes go "
                           "straight into its rows");

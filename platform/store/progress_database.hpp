@@ -45,8 +45,12 @@ public:
               // cannot be made durable
   };
 
-  // Opens and checks an existing store file and loads every row it can into `values`.
-  [[nodiscard]] static StoreFileOpening open(const std::filesystem::path& file, engine::StoreMap& values);
+  // Opens and checks an existing store file and loads every row it can into `values`. Its log of
+  // changes is made `logBlocks` long (change_log.hpp): the game on the desktop asks for
+  // ChangeLog::kBlocks; the browser keeps the short log, as its page copies every file of the
+  // store at every commit.
+  [[nodiscard]] static StoreFileOpening open(const std::filesystem::path& file, engine::StoreMap& values,
+                                             std::size_t logBlocks = ChangeLog::kShortBlocks);
 
   // Loads what an existing store file holds without writing to it: another copy of the game
   // owns it. Whatever cannot be read is left out.
@@ -94,7 +98,8 @@ private:
 
   ProgressDatabase(sqlite::Database db, Statements statements);
   [[nodiscard]] static std::optional<ProgressDatabase> prepareWrites(sqlite::Database db,
-                                                                     const std::filesystem::path& file);
+                                                                     const std::filesystem::path& file,
+                                                                     std::size_t logBlocks);
   [[nodiscard]] int fold();
   [[nodiscard]] int foldOnce();
   [[nodiscard]] int foldIntoNewLog();
@@ -119,6 +124,7 @@ private:
   PendingRows recent_;
   std::optional<ChangeLog> log_;  // none when it cannot be used: then every commit folds
   std::filesystem::path file_;    // where the log is made again when it is lost
+  std::size_t logBlocks_ = ChangeLog::kShortBlocks;  // the log's length asked for
   std::uint64_t tag_ = 0;
 };
 

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <thread>
 #include <utility>
 
@@ -50,13 +50,17 @@ void logInMemory(fmt::format_string<Args...> reason, Args&&... args) noexcept {
 class SqliteProgressStore::Writer {
 public:
   explicit Writer(ProgressDatabase database)
-      : database_(std::move(database)), thread_([this](std::stop_token ending) { run(ending); }) {}
+      : database_(std::move(database)), thread_([this] { run(); }) {}
 
   // Once the thread has stopped, the recent changes are folded into the file's rows: a file at
   // rest is plain rows. Not after an unexpected failure, when they may hold part of a frame; and
   // a fold that fails leaves them for the next start to fold.
   ~Writer() {
-    thread_.request_stop();
+    {
+      const std::lock_guard lock(mutex_);
+      ending_ = true;
+    }
+    wake_.notify_one();
     thread_.join();
     if (stopped_) return;
     try {
@@ -76,8 +80,16 @@ public:
   void flush() {
     std::unique_lock lock(mutex_);
     if (stopped_ || (queued_.empty() && !busy_)) return;
-    const std::uint64_t request = ++requested_;
-    wake_.notify_one();
+    // Changes handed over, or being committed, have their attempt asked for already; only a batch
+    // put back after a failed attempt waits for a new one.
+    if (requested_ == served_) {
+      ++requested_;
+      wake_.notify_one();
+    }
+    const std::uint64_t request = requested_;
+    lock.unlock();
+    if (servedSoon(request)) return;
+    lock.lock();
     settled_.wait(lock, [&] { return stopped_ || served_ >= request || (queued_.empty() && !busy_); });
   }
 
@@ -100,6 +112,22 @@ public:
   [[nodiscard]] std::uint64_t commits() const noexcept { return commits_; }
 
 private:
+  // A commit on a fast disk lands within this, and a wait that is no longer gives up less to
+  // sleeping than waking a thread that sleeps costs (tens of microseconds on a virtual machine).
+  static constexpr std::chrono::microseconds kWatchBeforeSleeping{500};
+
+  // Watches, without sleeping, for the writer to have served `request` (or stopped); false when it
+  // has not within kWatchBeforeSleeping. It yields all the while, so that a writer on the same core
+  // is never kept from running.
+  [[nodiscard]] bool servedSoon(std::uint64_t request) const {
+    const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleeping;
+    do {
+      if (stopped_ || served_ >= request) return true;
+      std::this_thread::yield();
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+  }
+
   // Copies the frame's changes into queued_; true when the writer has new work to be woken for.
   bool queue(engine::StoreMap& values, std::uint64_t frame) {
     const std::lock_guard lock(mutex_);
@@ -125,18 +153,19 @@ private:
     return true;
   }
 
-  void run(const std::stop_token& ending) noexcept {
+  void run() noexcept {
     try {
-      serve(ending);
+      serve();
     } catch (...) {
       stop();
     }
   }
 
-  void serve(const std::stop_token& ending) {
+  void serve() {
     std::unique_lock lock(mutex_);
-    while (wake_.wait(lock, ending, [&] { return stopped_ || requested_ > served_; })) {
-      if (stopped_) return;
+    for (;;) {
+      wake_.wait(lock, [&] { return ending_ || stopped_ || requested_ > served_; });
+      if (ending_ || stopped_) return;
       const std::uint64_t serving = requested_;
       if (queued_.empty()) {
         served_ = serving;
@@ -188,21 +217,22 @@ private:
   PendingRows batch_;          // the writer thread's own: what it is committing
 
   std::mutex mutex_;
-  std::condition_variable_any wake_;  // the writer waits here for work (or the stop)
+  std::condition_variable wake_;      // the writer waits here for work (or the end)
   std::condition_variable settled_;   // flush waits here for the writer's attempt
   PendingRows queued_;                // changes handed over and not yet committed, the newest of each key
   std::uint64_t queuedThrough_ = 0;   // the last frame whose changes are in queued_
   std::uint64_t endedFrames_ = 0;
   std::uint64_t requested_ = 0;  // attempts asked for by endFrame and flush
-  std::uint64_t served_ = 0;     // the requests the last finished attempt answered
+  std::atomic<std::uint64_t> served_ = 0;  // the requests the last finished attempt answered
   bool busy_ = false;            // a batch is being committed
   bool failing_ = false;
+  bool ending_ = false;  // the store is closing: the writer finishes
   std::atomic<bool> stopped_ = false;
   std::atomic<bool> stopLogged_ = false;
   std::atomic<std::uint64_t> committedFrames_ = 0;
   std::atomic<std::uint64_t> commits_ = 0;
 
-  std::jthread thread_;  // last: it starts once everything else exists (and is joined before the fold)
+  std::thread thread_;  // last: it starts once everything else exists (and is joined before the fold)
 };
 
 namespace {
@@ -248,7 +278,9 @@ std::optional<ProgressDatabase> StoreOpening::readOnly(std::string_view why) {
 std::optional<ProgressDatabase> StoreOpening::openNewFile() {
   fileLock_ = StoreLock::onFile(file_);
   StoreFileOpening opening;
-  if (fileLock_.state() == StoreLock::State::Held) opening = ProgressDatabase::open(file_, values_);
+  if (fileLock_.state() == StoreLock::State::Held) {
+    opening = ProgressDatabase::open(file_, values_, ChangeLog::kBlocks);
+  }
   if (opening.health != ProgressDatabase::Health::Usable) logInMemory("its new file cannot be used");
   return std::move(opening.database);
 }
@@ -299,7 +331,7 @@ std::optional<ProgressDatabase> StoreOpening::openExistingFile() {
     logInMemory("a link has the name of one of its files and cannot be moved aside");
     return std::nullopt;
   }
-  StoreFileOpening opening = ProgressDatabase::open(file_, values_);
+  StoreFileOpening opening = ProgressDatabase::open(file_, values_, ChangeLog::kBlocks);
   logUnreadable(opening.unreadable);
   switch (opening.health) {
     case ProgressDatabase::Health::Usable:

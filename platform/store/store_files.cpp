@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,6 +112,23 @@ bool copyData(int in, int out, off_t size) {
   return true;
 }
 
+FileIdentity identityFrom(const struct stat& info) noexcept {
+  return {major(info.st_dev), minor(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// Asks for the inode alone (the device always comes with it). Where statx is missing (a browser's
+// file system) or fails (a kernel or sandbox without it), a plain stat answers instead.
+std::optional<FileIdentity> statxIdentity([[maybe_unused]] int dirfd, [[maybe_unused]] const char* name,
+                                          [[maybe_unused]] int flags) noexcept {
+#if defined(STATX_INO)
+  struct statx found {};
+  if (::statx(dirfd, name, flags, STATX_INO, &found) == 0) {
+    return FileIdentity{found.stx_dev_major, found.stx_dev_minor, found.stx_ino};
+  }
+#endif
+  return std::nullopt;
+}
+
 bool copyIfPresent(const fs::path& from, const fs::path& to) {
   const NameHolds holds = whatIsAt(from);
   if (holds == NameHolds::Nothing) return true;
@@ -147,6 +165,20 @@ NameHolds whatIsAt(const fs::path& path) noexcept {
   if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? NameHolds::Nothing : NameHolds::Other;
   if (S_ISLNK(info.st_mode)) return NameHolds::Link;
   return S_ISREG(info.st_mode) ? NameHolds::File : NameHolds::Other;
+}
+
+std::optional<FileIdentity> identityOf(int fd) noexcept {
+  if (std::optional<FileIdentity> found = statxIdentity(fd, "", AT_EMPTY_PATH)) return found;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::nullopt;
+  return identityFrom(info);
+}
+
+std::optional<FileIdentity> identityAt(const fs::path& name) noexcept {
+  if (std::optional<FileIdentity> found = statxIdentity(AT_FDCWD, name.c_str(), AT_SYMLINK_NOFOLLOW)) return found;
+  struct stat info {};
+  if (::lstat(name.c_str(), &info) != 0) return std::nullopt;
+  return identityFrom(info);
 }
 
 bool sidecarsArePlain(const fs::path& file) {

@@ -39,6 +39,21 @@ inline constexpr std::uintmax_t kLargestStoreFile = std::uintmax_t{64} << 20;
 enum class NameHolds { Nothing, File, Link, Other };
 [[nodiscard]] NameHolds whatIsAt(const std::filesystem::path& path) noexcept;
 
+// Which file a descriptor or a name leads to: its device and inode, and nothing else.
+struct FileIdentity {
+  std::uint64_t deviceMajor = 0;
+  std::uint64_t deviceMinor = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The file the descriptor holds, or the one the name holds (never looking through a link), found
+// without asking for its times: a file whose times were asked for gets a fresh, fine-grained time
+// of change at its next write, and every sync after such a write has to write the file's inode as
+// well as its data. Nothing when it cannot be told.
+[[nodiscard]] std::optional<FileIdentity> identityOf(int fd) noexcept;
+[[nodiscard]] std::optional<FileIdentity> identityAt(const std::filesystem::path& name) noexcept;
+
 // True when every sidecar of the file is a plain file or missing: no link, folder or device that
 // SQLite would open through.
 [[nodiscard]] bool sidecarsArePlain(const std::filesystem::path& file);

@@ -7,7 +7,9 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/platform/store/store_test_support.hpp"
 
@@ -117,6 +119,45 @@ TEST(ChangeLog, AFullLogHasNoRoomAndWritesNothing) {
   log->restart();
   EXPECT_EQ(log->append(rowsOf({{"n", 3}})), SQLITE_OK);
   EXPECT_EQ(ChangeLog::read(store, kTag, ChangeLog::kBlocks).changes.getInt("n", -1), 3);
+}
+
+// Its records all folded, a log is made, grown or cut to the length asked for, and its records go
+// from the first block on: an older game's 256 KiB grow to the long log, the long log of a store
+// that came from the desktop is cut to the browser's short one.
+TEST(ChangeLog, ALogIsMadeGrownOrCutToTheLengthAskedFor) {
+  struct Case {
+    const char* name;
+    std::optional<std::size_t> bytesBefore;  // nothing: no log yet
+    std::size_t blocks;
+  };
+  constexpr std::size_t kShort = ChangeLog::kShortBlocks * ChangeLog::kBlockSize;
+  constexpr std::size_t kLong = ChangeLog::kBlocks * ChangeLog::kBlockSize;
+  const std::vector<Case> cases = {
+      {"a new log", std::nullopt, ChangeLog::kBlocks},
+      {"an older game's log", kShort, ChangeLog::kBlocks},
+      {"a log cut off inside a block", 5000, ChangeLog::kBlocks},
+      {"a long log where the short one is asked for", kLong, ChangeLog::kShortBlocks},
+      {"a long log longer than asked for", kLong + 3 * ChangeLog::kBlockSize, ChangeLog::kBlocks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    const fs::path store = dir / "progress.sqlite3";
+    store_test::writeFile(store, "");
+    if (c.bytesBefore) store_test::writeFile(ChangeLog::nameFor(store), std::string(*c.bytesBefore, 'x'));
+    {
+      std::optional<ChangeLog> log = ChangeLog::open(store, kTag, 9, c.blocks);
+      ASSERT_TRUE(log);
+      EXPECT_EQ(fs::file_size(ChangeLog::nameFor(store)), c.blocks * ChangeLog::kBlockSize);
+      // A record that takes every block, then one that finds no room.
+      const std::string filling(c.blocks * ChangeLog::kBlockSize - 100, 'f');
+      ASSERT_EQ(log->append(rowsOf({{"filling", filling}})), SQLITE_OK);
+      EXPECT_EQ(log->append(rowsOf({{"n", 2}})), ChangeLog::kNoRoom) << "no more than its length";
+    }
+    const ChangeLog::Found found = ChangeLog::read(store, kTag, 9);
+    EXPECT_EQ(found.last, 10u);
+    EXPECT_EQ(text(found, "filling").size(), c.blocks * ChangeLog::kBlockSize - 100);
+  }
 }
 
 // A record cut short or damaged, as a crash in the middle of its write leaves it, ends the log:

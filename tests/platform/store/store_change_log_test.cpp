@@ -81,6 +81,36 @@ TEST(SqliteProgressStoreChangeLog, AStartAppliesTheLogOverTheRowsAndFoldsIt) {
   EXPECT_EQ(again.getString("DL"), "Kiv") << "a folded log is not taken a second time, nor lost";
 }
 
+// Logs are longer than they were. A killed game of an older version leaves a log of 256 KiB with a
+// record in every block: each is taken, and the log grows to the new length; later records run on
+// past the old end, and a game killed there loses none of them either.
+TEST(SqliteProgressStoreChangeLog, AnOlderGamesShorterLogKeepsEveryRecordAndGrows) {
+  const TempDir dir;
+  const fs::path file = dir / "progress.sqlite3";
+  const fs::path log = ChangeLog::nameFor(file);
+  constexpr int kOldBlocks = static_cast<int>(ChangeLog::kShortBlocks);
+  writeKilledGame(dir.path(), file, kOldBlocks);
+  fs::resize_file(log, ChangeLog::kShortBlocks * ChangeLog::kBlockSize);  // as long as an older game made it
+  {
+    const LogCapture quiet;
+    SqliteProgressStore store(file);
+    EXPECT_TRUE(quiet.lines().empty());
+    EXPECT_EQ(store.getString("DL"), "Kiv") << "the first block's record";
+    EXPECT_EQ(store.getString("CLICKEDOBJ"), "Cake");
+    EXPECT_EQ(store.getInt("frame"), kOldBlocks) << "the last block's record";
+    EXPECT_EQ(inRows(file, "frame"), std::to_string(kOldBlocks)) << "folded as the file opened";
+    EXPECT_EQ(fs::file_size(log), ChangeLog::kBlocks * ChangeLog::kBlockSize) << "grown to the new length";
+    store.setInt("frame", kOldBlocks + 1);
+  }
+  const TempDir newer;
+  const fs::path killed = newer / "progress.sqlite3";
+  constexpr int kPastTheOldEnd = kOldBlocks + 20;
+  writeKilledGame(newer.path(), killed, kPastTheOldEnd);
+  const SqliteProgressStore again(killed);
+  EXPECT_EQ(again.getInt("frame"), kPastTheOldEnd) << "records past the old end are read";
+  EXPECT_EQ(SqliteProgressStore(file).getInt("frame"), kOldBlocks + 1) << "the grown log kept saving";
+}
+
 // Damage in the log costs the damaged frame and the frames after it, quietly, as a write cut
 // short by a crash does; the rows are used and the next start finds a sound file.
 TEST(SqliteProgressStoreChangeLog, ADamagedRecordCostsItselfAndWhatFollows) {

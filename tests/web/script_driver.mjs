@@ -1,14 +1,16 @@
 // Plays a script of the game's automation language (docs/automation.md) in the browser, with real input:
 // taps and drags as touches, the back key as the browser's back, the wheel and keys as the mouse and
-// keyboard do. Each input goes in at the frame the script gives it (the game's own frame count, which
-// runs on also while game time stands still), so the page lives the script's timeline. Where a named
-// target lies comes from the native game, run headless on the same seed and store up to that line. The
-// page shows only its scene, so the driver checks the scene expectations itself; the other expectations
-// are the native run's to check, and the store the browser keeps at the end is compared with the native one.
+// keyboard do. The script's timeline is the game's own frame count (which runs on also while game time
+// stands still), counted from the input before: every touch reaches the game in a frame of its own, and an
+// input the page takes in late moves the ones after it by as much. Where a named target lies comes from
+// the native game, run headless on the same seed and store up to that line. The page shows only its scene,
+// so the driver checks the scene expectations itself; the other expectations are the native run's to check,
+// and the store the browser keeps at the end is compared with the native one.
 //
 // `solve` is the runner's own: it finds the puzzle's pieces in the game and drags them. The driver plays it
 // as the same drags written out in the language (prepareScript), and checks on the native game that the
-// written-out script leaves the world and the store exactly as `solve` does.
+// written-out script leaves the world and the store exactly as `solve` does. A drag off the screen (solve
+// carries a star beside the items while the camera looks at a board) is no finger's: it is left out.
 import { mkdtempSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -42,7 +44,7 @@ function wordsOf(line) {
   return words;
 }
 
-export function parseScript(text) {
+function parseScript(text) {
   return text.split('\n').map((line, index) => ({ number: index + 1, text: line, words: wordsOf(line) }))
     .filter((command) => command.words.length > 0);
 }

@@ -1,11 +1,12 @@
 // What the browser tests share: the site served as a static host would, Debian's chromium driven by
 // playwright-core with touch, the game's screen points turned into the page's, real touches and drags,
 // and the native game, which tells where its objects are and reads a store the browser made.
-import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { execFile, execFileSync, spawn } from 'node:child_process';
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
 
 import { after, before } from 'node:test';
 
@@ -43,8 +44,8 @@ const LAUNCH = {
   args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
 };
 
-function contextOptions(size) {
-  return { viewport: size, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
+function contextOptions(size, deviceScaleFactor = 2) {
+  return { viewport: size, hasTouch: true, isMobile: true, deviceScaleFactor };
 }
 
 export async function launchBrowser() {
@@ -56,8 +57,9 @@ export async function launchProfile(profile, size = TABLET) {
   return chromium.launchPersistentContext(profile, { ...LAUNCH, ...contextOptions(size) });
 }
 
-export async function newTouchPage(browser, size = TABLET) {
-  const context = await browser.newContext(contextOptions(size));
+// A tablet's or phone's page; `deviceScaleFactor` device pixels to a CSS pixel (2: a sharp screen).
+export async function newTouchPage(browser, size = TABLET, deviceScaleFactor = 2) {
+  const context = await browser.newContext(contextOptions(size, deviceScaleFactor));
   return context.newPage();
 }
 
@@ -69,8 +71,8 @@ export function watchConsole(page) {
   return lines;
 }
 
-export async function openGame(page, url) {
-  await page.goto(url + '?seed=' + SEED);
+export async function openGame(page, url, seed = SEED) {
+  await page.goto(url + '?seed=' + seed);
   await page.waitForSelector('#play', { state: 'visible', timeout: 30000 });
 }
 
@@ -142,6 +144,53 @@ export async function dragAt(page, from, to, seconds = 0.5) {
   await touches(page, points, seconds);
 }
 
+// Until the page's game has stepped `frame` frames (its frame count runs on while game time stands still),
+// or has closed and steps no more.
+export async function reachFrame(page, frame) {
+  await page.waitForFunction((until) => tweekoPage.status().frames >= until || !document.getElementById('goodbye').hidden,
+                             frame, { timeout: 120000, polling: 'raf' });
+}
+
+// The page notes the game's frame count as each touch reaches it (in this and every later visit of the
+// page), so that a driver can put every touch into a game frame of its own without asking after each one.
+export async function noteTouches(page) {
+  await page.addInitScript(() => {
+    window.tweekoTouches = { count: 0, arrived: -1 };
+    for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
+      document.addEventListener(type, () => {
+        tweekoTouches.count += 1;
+        tweekoTouches.arrived = tweekoPage.status().frames;
+      }, { capture: true, passive: true });
+    }
+  });
+}
+
+// One finger by the game's frames, as the desktop's scripted drags go, on a page that notes its touches:
+// down on the first of the game's screen points once the game has stepped `frame` frames, on to each next
+// point a frame later, lifted a frame after the last. Each touch waits besides for a frame stepped since
+// the one before it arrived, so that no two reach the game in one frame (a piece let go in the frame its
+// last move arrives lies a move short). The frame count the lift arrived at.
+export async function fingerByFrames(page, points, frame) {
+  const size = await viewSize(page);
+  const touches = [...points.map((point, index) => [index === 0 ? 'touchStart' : 'touchMove', point]), ['touchEnd']];
+  const cdp = await page.context().newCDPSession(page);
+  const before = await page.evaluate(() => tweekoTouches.count);
+  const sent = [];
+  for (const [index, [type, point]] of touches.entries()) {
+    await page.waitForFunction(([until, count]) => {
+      const { frames } = tweekoPage.status();
+      return tweekoTouches.count === count && frames >= until && frames > tweekoTouches.arrived;
+    }, [frame + index, before + index], { timeout: 120000, polling: 'raf' });
+    const at = point && pagePoint(size, point);
+    // Not waited for: the next touch waits for this one to arrive.
+    sent.push(cdp.send('Input.dispatchTouchEvent', { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [] }));
+  }
+  await Promise.all(sent);
+  await page.waitForFunction((count) => tweekoTouches.count === count, before + touches.length, { polling: 'raf' });
+  await cdp.detach();
+  return page.evaluate(() => tweekoTouches.arrived);
+}
+
 // Where the native game, headless on the same seed, shows its objects after `script`: name (and path of
 // names) to the point a finger would touch.
 export function nativeTargets(script) {
@@ -149,17 +198,30 @@ export function nativeTargets(script) {
   writeFileSync(join(folder, 'targets.tweeko'), script + '\ndump\n');
   const dump = execFileSync(nativeGame, ['--headless', '--seed', SEED, '--script', join(folder, 'targets.tweeko')],
                             { encoding: 'utf8' });
-  const targets = new Map();
+  return targetsOf(dumpObjects(dump.split('\n')));
+}
+
+// The objects of one native `dump`, in its order: name, path of names, world position and touch point.
+export function dumpObjects(lines) {
+  const objects = [];
   const parents = [];
-  for (const line of dump.split('\n')) {
-    const found = line.match(/^( *)(\S.*?)(?: \[[^\]]*\])? pos=\S+ \S+ \S+ @(-?[0-9.]+),(-?[0-9.]+)/);
+  for (const line of lines) {
+    const found = line.match(/^( *)(\S.*?)(?: \[[^\]]*\])? pos=\((-?[0-9.]+), (-?[0-9.]+), \S+\) @(-?[0-9.]+),(-?[0-9.]+)/);
     if (!found) continue;
-    const depth = found[1].length / 2;
-    parents.length = depth;
+    parents.length = found[1].length / 2;
     parents.push(found[2]);
-    const point = [Number(found[3]), Number(found[4])];
-    if (!targets.has(found[2])) targets.set(found[2], point);
-    targets.set(parents.join('/'), point);
+    objects.push({ name: found[2], path: parents.join('/'), position: [Number(found[3]), Number(found[4])],
+                   point: [Number(found[5]), Number(found[6])] });
+  }
+  return objects;
+}
+
+// Name (the first object of that name) and path of names to the point a finger would touch.
+export function targetsOf(objects) {
+  const targets = new Map();
+  for (const object of objects) {
+    if (!targets.has(object.name)) targets.set(object.name, object.point);
+    targets.set(object.path, object.point);
   }
   return targets;
 }
@@ -215,6 +277,53 @@ export function runNative(storeFile, script) {
   }
 }
 
+const runFile = promisify(execFile);
+
+// runNative without holding up the tests' other pages while the native game plays; the store is optional
+// (without one the progress stays in memory). Dumps of a long script can run to megabytes.
+export async function playNative(script, { seed = SEED, store } = {}) {
+  const folder = scratchFolder();
+  const file = join(folder, 'script.tweeko');
+  writeFileSync(file, script);
+  const args = ['--headless', '--seed', String(seed), '--script', file, ...(store ? ['--store', store] : [])];
+  try {
+    const { stdout } = await runFile(nativeGame, args, { encoding: 'utf8', maxBuffer: 1 << 30 });
+    return { ok: true, output: stdout };
+  } catch (error) {
+    return { ok: false, output: String(error.stdout) + String(error.stderr) };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// A store's files beside its database as the game leaves them: the write-ahead log and the log of changes.
+const STORE_FILES = ['', '-wal', '-changes'];
+
+// A copy of the store at `file` (none: a fresh store) as tweeko.sqlite in `folder`, the name the browser
+// gives it; the copy's path.
+export function copyStore(file, folder) {
+  const copy = join(folder, 'tweeko.sqlite');
+  for (const suffix of file ? STORE_FILES : []) {
+    if (existsSync(file + suffix)) copyFileSync(file + suffix, copy + suffix);
+  }
+  return copy;
+}
+
+// The files of the store at `file`, named as the browser keeps them, for importStore.
+export function storeFiles(file) {
+  return STORE_FILES.filter((suffix) => existsSync(file + suffix)).map((suffix) => ['tweeko.sqlite' + suffix, file + suffix]);
+}
+
+// The store's keys with their kinds and values. Opening the file in the game folds its log of changes into
+// its rows, so every store is read as the game would read it.
+export async function storeRows(file) {
+  const opened = await playNative('frames 0', { store: file });
+  if (!opened.ok) throw new Error(`the game cannot open ${file}: ${opened.output}`);
+  const { stdout } = await runFile('sqlite3', ['-readonly', file, 'select key, kind, value from progress order by key'],
+                                   { encoding: 'utf8' });
+  return stdout;
+}
+
 // Until the copies of the store the page asked for have all landed in IndexedDB.
 export async function storeSettled(page) {
   await page.waitForFunction(() => tweekoPage.storage.landed === tweekoPage.storage.copies && tweekoPage.storage.copies > 0);
@@ -247,11 +356,24 @@ export function siteAndBrowser() {
   return shared;
 }
 
-// The page's visibility as the browser reports it when the child switches away and back.
+// In the page: its visibility as the browser reports it when the child switches away (true) and back.
+function reportVisibility(isHidden) {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (isHidden ? 'hidden' : 'visible') });
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => isHidden });
+  document.dispatchEvent(new Event('visibilitychange'));
+}
+
 export async function setHidden(page, hidden) {
-  await page.evaluate((isHidden) => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (isHidden ? 'hidden' : 'visible') });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => isHidden });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
+  await page.evaluate(reportVisibility, hidden);
+}
+
+// The child switches away once the game has stepped `frame` frames: the page goes hidden in the browser
+// frame that sees the count, and the game, which holds its time while hidden, steps no further. The frames
+// it stepped in all (a browser frame may step two).
+export async function hideAtFrame(page, frame) {
+  await page.waitForFunction(`(tweekoPage.status().frames >= ${frame} || !document.getElementById('goodbye').hidden) &&
+                              ((${reportVisibility})(true), true)`, undefined, { timeout: 120000, polling: 'raf' });
+  // The game takes the news at the start of its next browser frame.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  return (await status(page)).frames;
 }

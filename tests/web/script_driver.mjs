@@ -287,8 +287,6 @@ export async function playScript(page, { commands }, { shots }) {
     frame += Math.max(0, arrived - planned);
   };
   const arrivedNow = async () => (await status(page)).frames;
-  // The browser puts its back entry back only at the next touch: a second back before one leaves the page.
-  let backArmed = true;
   for (const command of commands) {
     const [kind, ...rest] = command.words;
     const at = (target) => (isPoint(target) ? pointOf(target) : command.points.get(target));
@@ -297,7 +295,6 @@ export async function playScript(page, { commands }, { shots }) {
       case 'frames': frame += Number(rest[0]); break;
       case 'tap':
         late(await fingerByFrames(page, [at(rest[0])], frame), frame + 1);
-        backArmed = true;
         frame += 2;
         break;
       case 'drag':
@@ -306,7 +303,6 @@ export async function playScript(page, { commands }, { shots }) {
         const path = dragPath(at(rest[0]), at(rest[2]), seconds);
         if (path.every(onScreen)) {
           late(await fingerByFrames(page, path, frame), frame + path.length);
-          backArmed = true;
         } else {
           leftToNative.push(`${command.number}: ${command.text} (off the screen, where no finger reaches)`);
         }
@@ -338,12 +334,12 @@ export async function playScript(page, { commands }, { shots }) {
         break;
       case 'back':
         await reachFrame(page, frame);
-        if (backArmed) {
+        // The page keeps a few back entries of its own, one added per touch; beyond them back leaves it.
+        if (await page.evaluate(() => tweekoPage.backGuard) > 0) {
           await page.goBack({ waitUntil: 'commit' });
           late(await arrivedNow(), frame);
-          backArmed = false;
         } else {
-          leftToNative.push(`${command.number}: ${command.text} (the browser has no back entry before the next touch)`);
+          leftToNative.push(`${command.number}: ${command.text} (the page keeps no back entry left before the next touch)`);
         }
         frame += 1;
         break;

@@ -20,6 +20,9 @@ target_link_options(tweeko_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
+  # SDL's renderer draws with WebGL 1 alone; turning on every extension the browser offers costs the start
+  # about 30 ms and gives the game nothing.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString"
   -sMINIFY_HTML=0
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/platform/web/page_library.js"

@@ -4,7 +4,7 @@
 //
 //   node tests/web/bench.mjs <desktop game built for release>
 import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
@@ -24,7 +24,8 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 function transferSizes() {
   let total = 0;
   let wasm = 0;
-  for (const file of readdirSync(site)) {
+  for (const file of readdirSync(site, { recursive: true })) {
+    if (statSync(join(site, file)).isDirectory()) continue;
     const bytes = readFileSync(join(site, file));
     const brotli = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
     const size = Math.min(brotli, gzipSync(bytes, { level: 9 }).length);

@@ -94,15 +94,40 @@
 
   // --- the game's video -------------------------------------------------------------------------------
   // The game's video player keeps the clock (app/web_main.cpp calls follow after every frame); the element
-  // plays the clip's WebM from the game's files and is put back to the player's moment when it strays.
+  // plays the clip's WebM and is put back to the player's moment when it strays. A video is a file of the
+  // site of its own, not part of the game's files, so that the start need not wait for it: the game's
+  // files hold a small stand-in under the video's name, which gives the video's address in the site. The
+  // page fetches every video once the game is set up and keeps it for the visit.
   const GAME_WIDTH = 1920;
   const GAME_HEIGHT = 1080;
   const STRAY_PLAYING = 0.3;   // seconds the element may run apart from the game's clock while playing
   const STRAY_STOPPED = 0.05;  // about a frame, when it stands still
+  const VIDEO_FOLDER = '/assets/video';
+  const videoUrls = new Map();  // the stand-in's file: the promise of the fetched video's object URL
+  function fetchVideo(file) {
+    if (!videoUrls.has(file)) {
+      const address = new TextDecoder().decode(Module.FS.readFile(file)).trim();
+      const url = fetch(address)
+        .then((response) => (response.ok ? response.blob() : Promise.reject(new Error('status ' + response.status))))
+        .then((blob) => URL.createObjectURL(new Blob([blob], { type: 'video/webm' })));
+      // One that could not be fetched is fetched again when the game next shows it.
+      url.catch((error) => {
+        videoUrls.delete(file);
+        console.warn('tweeko: the video ' + address + ' cannot be fetched (' + error.message + '); the game goes on');
+      });
+      videoUrls.set(file, url);
+    }
+    return videoUrls.get(file);
+  }
+  function fetchVideos(folder) {
+    for (const name of Module.FS.readdir(folder)) {
+      if (name.endsWith('.webm')) fetchVideo(folder + '/' + name);
+    }
+  }
+
   const video = {
     element: byId('video'),
     file: '',
-    url: null,
     follow(file, shown, playing, seconds, audible) {
       const element = this.element;
       if (file !== this.file) this.load(file);
@@ -122,16 +147,14 @@
       if (wanted && element.paused) element.play().catch(() => {});
       if (!wanted && !element.paused) element.pause();
     },
+    // Until the video has come the element shows nothing; once it has, it joins the game's clock.
     load(file) {
-      if (this.url) URL.revokeObjectURL(this.url);
-      this.url = null;
       this.file = file;
-      if (!file) {
-        this.element.removeAttribute('src');
-        return;
-      }
-      this.url = URL.createObjectURL(new Blob([Module.FS.readFile(file)], { type: 'video/webm' }));
-      this.element.src = this.url;
+      this.element.removeAttribute('src');
+      if (!file) return;
+      fetchVideo(file).then((url) => {
+        if (this.file === file) this.element.src = url;
+      }, () => {});
     },
     // Exactly over the game area the canvas letterboxes the game into.
     place() {
@@ -280,6 +303,7 @@
       performance.mark('tweeko-ready');
       byId('loading').hidden = true;
       byId('start').hidden = false;
+      fetchVideos(VIDEO_FOLDER);
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

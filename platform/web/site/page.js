@@ -253,7 +253,10 @@
     keepAwake();
     // Asked once; a refusal changes nothing the child sees.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+    canvas.classList.remove('waiting');
     canvas.focus();
+    // The sound device the page opened waits for this touch (the browser allows sound from it on).
+    if (soundDevice()) soundDevice().resume();
     Module._tweeko_start();
   }
   byId('play').addEventListener('click', start);
@@ -287,12 +290,51 @@
   };
 
   // --- the game ---------------------------------------------------------------------------------------
+  // The child waits through the start, so the page begins all it can while the game's module and files
+  // are on their way (index.html asks for them first thing): the module is compiled as it arrives, the
+  // saved progress is read out of IndexedDB meanwhile, and the sound device is opened early (SDL takes the
+  // page's instead of opening one, which is slow the first time). The offline copy is asked for only once
+  // the game is set up, so that its downloads do not compete with the game's own.
+  function compileModule() {
+    return fetch('tweeko.wasm', { credentials: 'same-origin' }).then((response) => {
+      if (!response.ok) throw new Error('tweeko.wasm: status ' + response.status);
+      // A host that serves the module under another type gets it compiled once it is all there.
+      return WebAssembly.compileStreaming(response.clone())
+        .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+    });
+  }
+  const compiled = compileModule();
+
+  function openSoundDevice() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    try {
+      return Context ? { audioContext: new Context() } : {};
+    } catch (error) {
+      return {};  // SDL tries once more, and the game plays without sound if it cannot either
+    }
+  }
+
+  // The offline copy downloads the whole site once more: it waits until the first frames are past.
+  const OFFLINE_COPY_DELAY_MS = 1000;
+  function offlineCopy() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('tweeko: no offline copy (' + error + ')'));
+  }
+
   // "?seed=N" fixes the game's random numbers, as --seed does on the desktop.
   const seed = new URLSearchParams(location.search).get('seed');
   window.Module = {
     arguments: seed && /^[0-9]+$/.test(seed) ? ['--seed', seed] : [],
     canvas,
-    preRun: [() => {
+    SDL2: openSoundDevice(),
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((error) => console.error('tweeko: the game cannot be loaded (' + error + ')'));
+      return {};
+    },
+    // As soon as the game's script runs, before the module is ready: the progress is in the memory file
+    // system by the time the game opens its store.
+    preInit: [() => {
       Module.addRunDependency('progress');
       restoreFiles().finally(() => Module.removeRunDependency('progress'));
     }],
@@ -304,16 +346,10 @@
       byId('loading').hidden = true;
       byId('start').hidden = false;
       fetchVideos(VIDEO_FOLDER);
+      setTimeout(offlineCopy, OFFLINE_COPY_DELAY_MS);
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   };
-
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('tweeko: no offline copy (' + error + ')'));
-  }
-
-  const script = document.createElement('script');
-  script.src = 'tweeko.js';
-  document.body.appendChild(script);
+  // index.html runs the game's script (tweeko.js) right after this one.
 })();

@@ -67,7 +67,10 @@ async function pageFirstFrame(page, url, visit) {
   });
   const began = performance.now();
   await visit(url + '?seed=' + SEED);
-  await page.waitForSelector('#play', { state: 'visible' });
+  // Looked for at every frame of the page: a wait for the selector polls at widening intervals (the
+  // fifth half a second after the fourth), which would add up to that much to a start ready just after
+  // a poll.
+  await page.waitForFunction(() => !document.getElementById('start').hidden, null, { polling: 'raf' });
   const ready = performance.now();
   await page.tap('#play');
   const framed = await shown;

@@ -19,6 +19,8 @@ const report = (figure, measured, budget, holds) => rows.push({ figure, measured
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const ms = (value) => `${value.toFixed(0)} ms`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+// The starts are the noisiest figures (the machine's load moves them): each is the median of this many.
+const START_ROUNDS = 5;
 
 // --- size: each file compressed as a static host would serve it (brotli, the smaller of it and gzip) ---
 function transferSizes() {
@@ -41,7 +43,7 @@ function desktopFirstFrame() {
   const folder = scratchFolder();
   writeFileSync(join(folder, 'one.tweeko'), 'wait 0.1\n');
   const times = [];
-  for (let round = 0; round < 3; round += 1) {
+  for (let round = 0; round < START_ROUNDS; round += 1) {
     const began = performance.now();
     // A first start: a store and a folder for pictures of its own, both new, as the page's cold start has.
     const output = execFileSync('xvfb-run', ['-a', desktopGame, '--report-startup', '--mute', '--script',
@@ -74,13 +76,16 @@ async function pageFirstFrame(page, url, visit) {
   const ready = performance.now();
   await page.tap('#play');
   const framed = await shown;
-  return { total: framed - began, loading: ready - began };
+  // The page's own marks, from its start: the module and its files in place, the game set up.
+  const marks = await page.evaluate(() => ['tweeko-runtime', 'tweeko-ready'].map((name) =>
+    performance.getEntriesByName(name)[0].startTime));
+  return { total: framed - began, loading: ready - began, runtime: marks[0], setUp: marks[1] };
 }
 
 async function startFigures(browser, server, desktop) {
   const cold = [];
   const repeat = [];
-  for (let round = 0; round < 3; round += 1) {
+  for (let round = 0; round < START_ROUNDS; round += 1) {
     const page = await newTouchPage(browser, TABLET);
     cold.push(await pageFirstFrame(page, server.url, (url) => page.goto(url)));
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -90,7 +95,10 @@ async function startFigures(browser, server, desktop) {
   }
   const coldTotal = median(cold.map((c) => c.total));
   report('desktop window, first frame', ms(desktop), '', true);
-  report('page, cold start to first frame', `${ms(coldTotal)} (loading ${ms(median(cold.map((c) => c.loading)))})`,
+  const coldMedian = (key) => ms(median(cold.map((c) => c[key])));
+  report('page, cold start to first frame',
+         `${ms(coldTotal)} (loading ${coldMedian('loading')}; in the page: module and files at ${coldMedian('runtime')}, ` +
+         `game set up at ${coldMedian('setUp')})`,
          `≤ 1500 ms and ≤ 3 × desktop (${ms(3 * desktop)})`, coldTotal <= 1500 && coldTotal <= 3 * desktop);
   const repeatTotal = median(repeat.map((r) => r.total));
   report('page, repeat visit to first frame', ms(repeatTotal), '≤ 800 ms', repeatTotal <= 800);

@@ -57,6 +57,10 @@ function desktopFirstFrame() {
 }
 
 // --- the page's first frame: from asking for the address to the frame, the play button tapped at once ---
+// On the page's own clock, which starts as the browser asks for the address: until the play button is on
+// the screen, then from the touch to the first frame. The test's own delays stay out of it: starting the
+// navigation, seeing the button, the touch (about 0.1 s, an empty page's as much as the game's); what the
+// test's clock saw, delays and all, is reported beside it.
 async function pageFirstFrame(page, url, visit) {
   const shown = new Promise((resolve) => {
     const listen = (message) => {
@@ -73,13 +77,31 @@ async function pageFirstFrame(page, url, visit) {
   // fifth half a second after the fourth), which would add up to that much to a start ready just after
   // a poll.
   await page.waitForFunction(() => !document.getElementById('start').hidden, null, { polling: 'raf' });
-  const ready = performance.now();
   await page.tap('#play');
   const framed = await shown;
-  // The page's own marks, from its start: the module and its files in place, the game set up.
-  const marks = await page.evaluate(() => ['tweeko-runtime', 'tweeko-ready'].map((name) =>
-    performance.getEntriesByName(name)[0].startTime));
-  return { total: framed - began, loading: ready - began, runtime: marks[0], setUp: marks[1] };
+  const clock = await page.evaluate(async () => {
+    const at = (name) => performance.getEntriesByName(name)[0].startTime;
+    const first = (type) => new Promise((resolve) => {
+      new PerformanceObserver((list, observer) => {
+        observer.disconnect();
+        resolve(list.getEntries()[0]);
+      }).observe({ type, buffered: true });
+    });
+    // When the play button's picture was first on the screen (index.html times it), and the touch.
+    const [button, touch] = await Promise.all([first('element'), first('first-input')]);
+    return { runtime: at('tweeko-runtime'), setUp: at('tweeko-ready'), buttonShown: button.renderTime,
+             touch: touch.startTime, firstFrame: at('tweeko-first-frame') };
+  });
+  return { ...clock, afterTouch: clock.firstFrame - clock.touch, total: clock.buttonShown + clock.firstFrame - clock.touch,
+           seenByTest: framed - began };
+}
+
+function startRow(figure, rounds, budget, holds) {
+  const at = (key) => ms(median(rounds.map((round) => round[key])));
+  const total = median(rounds.map((round) => round.total));
+  report(figure, `${ms(total)} (play button at ${at('buttonShown')}, first frame ${at('afterTouch')} after the touch; ` +
+         `module and files at ${at('runtime')}, game set up at ${at('setUp')}; the test's clock: ${at('seenByTest')})`,
+         budget, holds(total));
 }
 
 async function startFigures(browser, server, desktop) {
@@ -93,15 +115,10 @@ async function startFigures(browser, server, desktop) {
     repeat.push(await pageFirstFrame(page, server.url, (url) => page.goto(url)));
     await page.context().close();
   }
-  const coldTotal = median(cold.map((c) => c.total));
   report('desktop window, first frame', ms(desktop), '', true);
-  const coldMedian = (key) => ms(median(cold.map((c) => c[key])));
-  report('page, cold start to first frame',
-         `${ms(coldTotal)} (loading ${coldMedian('loading')}; in the page: module and files at ${coldMedian('runtime')}, ` +
-         `game set up at ${coldMedian('setUp')})`,
-         `≤ 1500 ms and ≤ 3 × desktop (${ms(3 * desktop)})`, coldTotal <= 1500 && coldTotal <= 3 * desktop);
-  const repeatTotal = median(repeat.map((r) => r.total));
-  report('page, repeat visit to first frame', ms(repeatTotal), '≤ 800 ms', repeatTotal <= 800);
+  startRow('page, cold start to first frame', cold, `≤ 1500 ms and ≤ 3 × desktop (${ms(3 * desktop)})`,
+           (total) => total <= 1500 && total <= 3 * desktop);
+  startRow('page, repeat visit to first frame', repeat, '≤ 800 ms', (total) => total <= 800);
 }
 
 // --- a steady frame of an episode ------------------------------------------------------------------------

@@ -61,6 +61,17 @@ function desktopFirstFrame() {
 // the screen, then from the touch to the first frame. The test's own delays stay out of it: starting the
 // navigation, seeing the button, the touch (about 0.1 s, an empty page's as much as the game's); what the
 // test's clock saw, delays and all, is reported beside it.
+// The page's own time of the game's line about its first frame.
+function noteFirstFrame() {
+  const log = console.log;
+  console.log = (...args) => {
+    if (window.firstFrameAt === undefined && /first frame presented/.test(String(args[0]))) {
+      window.firstFrameAt = performance.now();
+    }
+    log.apply(console, args);
+  };
+}
+
 async function pageFirstFrame(page, url, visit) {
   const shown = new Promise((resolve) => {
     const listen = (message) => {
@@ -90,7 +101,7 @@ async function pageFirstFrame(page, url, visit) {
     // When the play button's picture was first on the screen (index.html times it), and the touch.
     const [button, touch] = await Promise.all([first('element'), first('first-input')]);
     return { runtime: at('tweeko-runtime'), setUp: at('tweeko-ready'), buttonShown: button.renderTime,
-             touch: touch.startTime, firstFrame: at('tweeko-first-frame') };
+             touch: touch.startTime, firstFrame: window.firstFrameAt };
   });
   return { ...clock, afterTouch: clock.firstFrame - clock.touch, total: clock.buttonShown + clock.firstFrame - clock.touch,
            seenByTest: framed - began };
@@ -109,6 +120,7 @@ async function startFigures(browser, server, desktop) {
   const repeat = [];
   for (let round = 0; round < START_ROUNDS; round += 1) {
     const page = await newTouchPage(browser, TABLET);
+    await page.addInitScript(noteFirstFrame);
     cold.push(await pageFirstFrame(page, server.url, (url) => page.goto(url)));
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);

@@ -258,7 +258,6 @@
     // The sound device the page opened waits for this touch (the browser allows sound from it on).
     if (soundDevice()) soundDevice().resume();
     Module._tweeko_start();
-    performance.mark('tweeko-first-frame');
   }
   byId('play').addEventListener('click', start);
   byId('again').addEventListener('click', () => location.reload());
@@ -340,7 +339,7 @@
       restoreFiles().finally(() => Module.removeRunDependency('progress'));
     }],
     // Marks of the start, for whoever measures it: the module compiled and its files in place, the
-    // game set up and waiting for the first tap (and, once tapped, its first frame drawn).
+    // game set up and waiting for the first tap.
     onRuntimeInitialized: () => performance.mark('tweeko-runtime'),
     postRun: [() => {
       performance.mark('tweeko-ready');

@@ -111,9 +111,12 @@ app::Options pageOptions(int argc, char** argv) {
 
 }  // namespace
 
-// The page calls this on the child's first tap.
+// The page calls this on the child's first tap, which draws the first frame there and then rather than at
+// the next pass of the browser's frame loop: it is in the page's very next picture either way, and sooner.
 extern "C" EMSCRIPTEN_KEEPALIVE void tweeko_start() {
-  if (game()) game()->started = true;
+  if (!game()) return;
+  game()->started = true;
+  frame();
 }
 
 // What the page may read of the game: its scene, its clocks and how long its frames take; the longest

@@ -1,17 +1,18 @@
 // Lays out the game's site: the page (platform/web/site), the game's script, module and data from the
-// build, the icons drawn from the game's own art, the manifest and the service worker with the list of
-// every file it keeps offline.
+// build, its videos in a folder of their own (video/, which the page fetches apart from the data), the
+// icons drawn from the game's own art, the manifest and the service worker with the list of every file
+// it keeps offline.
 //
-//   node platform/web/make_site.mjs <build folder with tweeko.js/.wasm/.data> <site folder>
+//   node platform/web/make_site.mjs <build folder with tweeko.js/.wasm/.data> <folder of the WebM videos> <site folder>
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [built, site] = process.argv.slice(2);
-if (!built || !site) {
-  console.error('usage: make_site.mjs <build folder> <site folder>');
+const [built, videos, site] = process.argv.slice(2);
+if (!built || !videos || !site) {
+  console.error('usage: make_site.mjs <build folder> <videos folder> <site folder>');
   process.exit(2);
 }
 const here = dirname(fileURLToPath(import.meta.url));
@@ -28,6 +29,10 @@ mkdirSync(site, { recursive: true });
 for (const file of ['index.html', 'page.css', 'page.js']) copyFileSync(join(page, file), join(site, file));
 for (const file of ['tweeko.js', 'tweeko.wasm', 'tweeko.data']) copyFileSync(join(built, file), join(site, file));
 copyFileSync(join(root, 'assets', 'art', 'ui', 'play.svg'), join(site, 'play.svg'));
+mkdirSync(join(site, 'video'));
+for (const file of readdirSync(videos).filter((name) => name.endsWith('.webm'))) {
+  copyFileSync(join(videos, file), join(site, 'video', file));
+}
 
 function drawIcon(svgFile, size, out) {
   execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), '-o', join(site, out), svgFile]);
@@ -67,7 +72,15 @@ const manifest = {
 };
 writeFileSync(join(site, 'manifest.webmanifest'), JSON.stringify(manifest, null, 2) + '\n');
 
-const files = readdirSync(site).sort();
+// Every file of the site by its path there ('video/theme_song.webm').
+function siteFiles(folder) {
+  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
+    const path = join(folder, entry.name);
+    return entry.isDirectory() ? siteFiles(path) : [relative(site, path)];
+  });
+}
+
+const files = siteFiles(site).sort();
 const version = createHash('sha256');
 for (const file of files) version.update(file).update(readFileSync(join(site, file)));
 const worker = readFileSync(join(page, 'sw.js'), 'utf8')

@@ -24,8 +24,12 @@ GameWindow::GameWindow(const WindowOptions& options) {
   videoStarted_ = true;
   // A canvas that can be clear: where a video plays, the page's video element beneath it shows through.
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  // The game's pictures lie flat: no depth buffer, one buffer of the whole screen less to make and clear.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // Made for OpenGL at once: otherwise the renderer makes the window again, and each time the canvas's
+  // drawing buffer is sized anew (tens of milliseconds at the start).
   window_.reset(SDL_CreateWindow("Tweeko", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
-                                 options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                 options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) {
     engine::debugLog(std::string("window: the page's canvas cannot be used: ") + SDL_GetError());
     return;

@@ -4,7 +4,7 @@
 //
 //   node tests/web/bench.mjs <desktop game built for release>
 import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
@@ -19,12 +19,15 @@ const report = (figure, measured, budget, holds) => rows.push({ figure, measured
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const ms = (value) => `${value.toFixed(0)} ms`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+// The starts are the noisiest figures (the machine's load moves them): each is the median of this many.
+const START_ROUNDS = 5;
 
 // --- size: each file compressed as a static host would serve it (brotli, the smaller of it and gzip) ---
 function transferSizes() {
   let total = 0;
   let wasm = 0;
-  for (const file of readdirSync(site)) {
+  for (const file of readdirSync(site, { recursive: true })) {
+    if (statSync(join(site, file)).isDirectory()) continue;
     const bytes = readFileSync(join(site, file));
     const brotli = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
     const size = Math.min(brotli, gzipSync(bytes, { level: 9 }).length);
@@ -40,7 +43,7 @@ function desktopFirstFrame() {
   const folder = scratchFolder();
   writeFileSync(join(folder, 'one.tweeko'), 'wait 0.1\n');
   const times = [];
-  for (let round = 0; round < 3; round += 1) {
+  for (let round = 0; round < START_ROUNDS; round += 1) {
     const began = performance.now();
     // A first start: a store and a folder for pictures of its own, both new, as the page's cold start has.
     const output = execFileSync('xvfb-run', ['-a', desktopGame, '--report-startup', '--mute', '--script',
@@ -54,6 +57,21 @@ function desktopFirstFrame() {
 }
 
 // --- the page's first frame: from asking for the address to the frame, the play button tapped at once ---
+// On the page's own clock, which starts as the browser asks for the address: until the play button is on
+// the screen, then from the touch to the first frame. The test's own delays stay out of it: starting the
+// navigation, seeing the button, the touch (about 0.1 s, an empty page's as much as the game's); what the
+// test's clock saw, delays and all, is reported beside it.
+// The page's own time of the game's line about its first frame.
+function noteFirstFrame() {
+  const log = console.log;
+  console.log = (...args) => {
+    if (window.firstFrameAt === undefined && /first frame presented/.test(String(args[0]))) {
+      window.firstFrameAt = performance.now();
+    }
+    log.apply(console, args);
+  };
+}
+
 async function pageFirstFrame(page, url, visit) {
   const shown = new Promise((resolve) => {
     const listen = (message) => {
@@ -66,30 +84,53 @@ async function pageFirstFrame(page, url, visit) {
   });
   const began = performance.now();
   await visit(url + '?seed=' + SEED);
-  await page.waitForSelector('#play', { state: 'visible' });
-  const ready = performance.now();
+  // Looked for at every frame of the page: a wait for the selector polls at widening intervals (the
+  // fifth half a second after the fourth), which would add up to that much to a start ready just after
+  // a poll.
+  await page.waitForFunction(() => !document.getElementById('start').hidden, null, { polling: 'raf' });
   await page.tap('#play');
   const framed = await shown;
-  return { total: framed - began, loading: ready - began };
+  const clock = await page.evaluate(async () => {
+    const at = (name) => performance.getEntriesByName(name)[0].startTime;
+    const first = (type) => new Promise((resolve) => {
+      new PerformanceObserver((list, observer) => {
+        observer.disconnect();
+        resolve(list.getEntries()[0]);
+      }).observe({ type, buffered: true });
+    });
+    // When the play button's picture was first on the screen (index.html times it), and the touch.
+    const [button, touch] = await Promise.all([first('element'), first('first-input')]);
+    return { runtime: at('tweeko-runtime'), setUp: at('tweeko-ready'), buttonShown: button.renderTime,
+             touch: touch.startTime, firstFrame: window.firstFrameAt };
+  });
+  return { ...clock, afterTouch: clock.firstFrame - clock.touch, total: clock.buttonShown + clock.firstFrame - clock.touch,
+           seenByTest: framed - began };
+}
+
+function startRow(figure, rounds, budget, holds) {
+  const at = (key) => ms(median(rounds.map((round) => round[key])));
+  const total = median(rounds.map((round) => round.total));
+  report(figure, `${ms(total)} (play button at ${at('buttonShown')}, first frame ${at('afterTouch')} after the touch; ` +
+         `module and files at ${at('runtime')}, game set up at ${at('setUp')}; the test's clock: ${at('seenByTest')})`,
+         budget, holds(total));
 }
 
 async function startFigures(browser, server, desktop) {
   const cold = [];
   const repeat = [];
-  for (let round = 0; round < 3; round += 1) {
+  for (let round = 0; round < START_ROUNDS; round += 1) {
     const page = await newTouchPage(browser, TABLET);
+    await page.addInitScript(noteFirstFrame);
     cold.push(await pageFirstFrame(page, server.url, (url) => page.goto(url)));
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     repeat.push(await pageFirstFrame(page, server.url, (url) => page.goto(url)));
     await page.context().close();
   }
-  const coldTotal = median(cold.map((c) => c.total));
   report('desktop window, first frame', ms(desktop), '', true);
-  report('page, cold start to first frame', `${ms(coldTotal)} (loading ${ms(median(cold.map((c) => c.loading)))})`,
-         `≤ 1500 ms and ≤ 3 × desktop (${ms(3 * desktop)})`, coldTotal <= 1500 && coldTotal <= 3 * desktop);
-  const repeatTotal = median(repeat.map((r) => r.total));
-  report('page, repeat visit to first frame', ms(repeatTotal), '≤ 800 ms', repeatTotal <= 800);
+  startRow('page, cold start to first frame', cold, `≤ 1500 ms and ≤ 3 × desktop (${ms(3 * desktop)})`,
+           (total) => total <= 1500 && total <= 3 * desktop);
+  startRow('page, repeat visit to first frame', repeat, '≤ 800 ms', (total) => total <= 800);
 }
 
 // --- a steady frame of an episode ------------------------------------------------------------------------

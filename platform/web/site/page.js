@@ -116,15 +116,40 @@
 
   // --- the game's video -------------------------------------------------------------------------------
   // The game's video player keeps the clock (app/web_main.cpp calls follow after every frame); the element
-  // plays the clip's WebM from the game's files and is put back to the player's moment when it strays.
+  // plays the clip's WebM and is put back to the player's moment when it strays. A video is a file of the
+  // site of its own, not part of the game's files, so that the start need not wait for it: the game's
+  // files hold a small stand-in under the video's name, which gives the video's address in the site. The
+  // page fetches every video once the game is set up and keeps it for the visit.
   const GAME_WIDTH = 1920;
   const GAME_HEIGHT = 1080;
   const STRAY_PLAYING = 0.3;   // seconds the element may run apart from the game's clock while playing
   const STRAY_STOPPED = 0.05;  // about a frame, when it stands still
+  const VIDEO_FOLDER = '/assets/video';
+  const videoUrls = new Map();  // the stand-in's file: the promise of the fetched video's object URL
+  function fetchVideo(file) {
+    if (!videoUrls.has(file)) {
+      const address = new TextDecoder().decode(Module.FS.readFile(file)).trim();
+      const url = fetch(address)
+        .then((response) => (response.ok ? response.blob() : Promise.reject(new Error('status ' + response.status))))
+        .then((blob) => URL.createObjectURL(new Blob([blob], { type: 'video/webm' })));
+      // One that could not be fetched is fetched again when the game next shows it.
+      url.catch((error) => {
+        videoUrls.delete(file);
+        console.warn('tweeko: the video ' + address + ' cannot be fetched (' + error.message + '); the game goes on');
+      });
+      videoUrls.set(file, url);
+    }
+    return videoUrls.get(file);
+  }
+  function fetchVideos(folder) {
+    for (const name of Module.FS.readdir(folder)) {
+      if (name.endsWith('.webm')) fetchVideo(folder + '/' + name);
+    }
+  }
+
   const video = {
     element: byId('video'),
     file: '',
-    url: null,
     follow(file, shown, playing, seconds, audible) {
       const element = this.element;
       if (file !== this.file) this.load(file);
@@ -144,16 +169,14 @@
       if (wanted && element.paused) element.play().catch(() => {});
       if (!wanted && !element.paused) element.pause();
     },
+    // Until the video has come the element shows nothing; once it has, it joins the game's clock.
     load(file) {
-      if (this.url) URL.revokeObjectURL(this.url);
-      this.url = null;
       this.file = file;
-      if (!file) {
-        this.element.removeAttribute('src');
-        return;
-      }
-      this.url = URL.createObjectURL(new Blob([Module.FS.readFile(file)], { type: 'video/webm' }));
-      this.element.src = this.url;
+      this.element.removeAttribute('src');
+      if (!file) return;
+      fetchVideo(file).then((url) => {
+        if (this.file === file) this.element.src = url;
+      }, () => {});
     },
     // Exactly over the game area the canvas letterboxes the game into.
     place() {
@@ -258,7 +281,10 @@
     keepAwake();
     // Asked once; a refusal changes nothing the child sees.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+    canvas.classList.remove('waiting');
     canvas.focus();
+    // The sound device the page opened waits for this touch (the browser allows sound from it on).
+    if (soundDevice()) soundDevice().resume();
     Module._tweeko_start();
   }
   byId('play').addEventListener('click', start);
@@ -296,12 +322,51 @@
   };
 
   // --- the game ---------------------------------------------------------------------------------------
+  // The child waits through the start, so the page begins all it can while the game's module and files
+  // are on their way (index.html asks for them first thing): the module is compiled as it arrives, the
+  // saved progress is read out of IndexedDB meanwhile, and the sound device is opened early (SDL takes the
+  // page's instead of opening one, which is slow the first time). The offline copy is asked for only once
+  // the game is set up, so that its downloads do not compete with the game's own.
+  function compileModule() {
+    return fetch('tweeko.wasm', { credentials: 'same-origin' }).then((response) => {
+      if (!response.ok) throw new Error('tweeko.wasm: status ' + response.status);
+      // A host that serves the module under another type gets it compiled once it is all there.
+      return WebAssembly.compileStreaming(response.clone())
+        .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+    });
+  }
+  const compiled = compileModule();
+
+  function openSoundDevice() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    try {
+      return Context ? { audioContext: new Context() } : {};
+    } catch (error) {
+      return {};  // SDL tries once more, and the game plays without sound if it cannot either
+    }
+  }
+
+  // The offline copy downloads the whole site once more: it waits until the first frames are past.
+  const OFFLINE_COPY_DELAY_MS = 1000;
+  function offlineCopy() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('tweeko: no offline copy (' + error + ')'));
+  }
+
   // "?seed=N" fixes the game's random numbers, as --seed does on the desktop.
   const seed = new URLSearchParams(location.search).get('seed');
   window.Module = {
     arguments: seed && /^[0-9]+$/.test(seed) ? ['--seed', seed] : [],
     canvas,
-    preRun: [() => {
+    SDL2: openSoundDevice(),
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((error) => console.error('tweeko: the game cannot be loaded (' + error + ')'));
+      return {};
+    },
+    // As soon as the game's script runs, before the module is ready: the progress is in the memory file
+    // system by the time the game opens its store.
+    preInit: [() => {
       Module.addRunDependency('progress');
       restoreFiles().finally(() => Module.removeRunDependency('progress'));
     }],
@@ -312,16 +377,11 @@
       performance.mark('tweeko-ready');
       byId('loading').hidden = true;
       byId('start').hidden = false;
+      fetchVideos(VIDEO_FOLDER);
+      setTimeout(offlineCopy, OFFLINE_COPY_DELAY_MS);
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   };
-
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('tweeko: no offline copy (' + error + ')'));
-  }
-
-  const script = document.createElement('script');
-  script.src = 'tweeko.js';
-  document.body.appendChild(script);
+  // index.html runs the game's script (tweeko.js) right after this one.
 })();

@@ -330,8 +330,10 @@
   function compileModule() {
     return fetch('tweeko.wasm', { credentials: 'same-origin' }).then((response) => {
       if (!response.ok) throw new Error('tweeko.wasm: status ' + response.status);
-      // A host that serves the module under another type gets it compiled once it is all there.
-      return WebAssembly.compileStreaming(response.clone())
+      // A host that serves the module under another type, or a browser that cannot compile a stream,
+      // gets it compiled once it is all there.
+      return Promise.resolve(response.clone())
+        .then((stream) => WebAssembly.compileStreaming(stream))
         .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
     });
   }

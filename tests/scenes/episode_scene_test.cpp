@@ -31,6 +31,7 @@
 #include "scenes/build_list.hpp"
 #include "scenes/episode_looks.hpp"
 #include "scenes/episode_scene.hpp"
+#include "tests/scenes/episode_entry.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -58,17 +59,8 @@ protected:
     step();
   }
 
-  // The way the game reaches an episode: the entry scene leaves the gift receiver, the music and
-  // the back-key guard behind and hands over to the first-launch scene; then the episode loads by
-  // its category number, as the home page loads it.
   void enterFromEntryScene() {
-    store.setString(model::keys::SelectedCharacter, "Kiv");
-    store.setString(model::keys::ChosenEpisode, info().code);
-    world.setBuildList(scenes::gameBuildList());
-    world.loadScene(0);
-    advance(0.6f);
-    world.loadScene(info().categoryNumber);
-    step();
+    support::enterEpisodeFromEntryScene(world, store, info());
   }
 
   engine::GameObject& puzzleRoot(ItemKind kind) {

@@ -19,6 +19,7 @@
 #include "scenes/build_list.hpp"
 #include "scenes/episode_looks.hpp"
 #include "shell/press_answer.hpp"
+#include "tests/scenes/episode_entry.hpp"
 #include "tests/support/scene_fixture.hpp"
 
 namespace {
@@ -47,13 +48,7 @@ protected:
 
   // The way the game reaches an episode, with the press answer of the entry scene along.
   void SetUp() override {
-    store.setString(model::keys::SelectedCharacter, "Kiv");
-    store.setString(model::keys::ChosenEpisode, info().code);
-    world.setBuildList(scenes::gameBuildList());
-    world.loadScene(0);
-    advance(0.6f);
-    world.loadScene(info().categoryNumber);
-    step();
+    support::enterEpisodeFromEntryScene(world, store, info());
   }
 
   // The file of the episode's sound `what` ("snap", "blast", ...).
